@@ -6,6 +6,7 @@
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/events/InputQueue.h"
+#include "engine/events/Touch.h"
 
 namespace eng {
 

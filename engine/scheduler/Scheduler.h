@@ -42,6 +42,8 @@ public:
                   const std::string& key);
     void schedule(SchedulerFunc fn, void* target, float interval, bool paused, const std::string& key);
     void unschedule(const std::string& key, void* target);
+    // Removes the target's keyed timers; its update and paused mark stay.
+    void unscheduleAllTimers(void* target);
     // Removes the target's update, its timers and its paused mark.
     void unscheduleAllForTarget(void* target);
     bool isScheduled(const std::string& key, void* target) const;
@@ -53,6 +55,8 @@ public:
     // Thread-safe. Runs `fn` on the main thread during the next `update`, in call order.
     void performFunctionInMainThread(std::function<void()> fn);
     std::size_t pendingMainThreadFunctions() const;
+    // Runs the queued functions alone (used while the game is in the background).
+    void drainMainThreadQueue();
 
     // Scales every dt handed to callbacks (1 by default).
     void setTimeScale(float scale) { _timeScale = scale; }
@@ -67,7 +71,6 @@ private:
 
     void runUpdates(float dt);
     void runTimers(float dt);
-    void runMainThreadQueue();
     void collectGarbage();
     TargetTimers* timersOf(void* target) const;
 

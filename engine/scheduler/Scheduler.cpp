@@ -1,0 +1,239 @@
+#include "engine/scheduler/Scheduler.h"
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+// Fixed frame steps summed in float fall a hair short of round intervals (60 x 1/60 < 1);
+// the tolerance keeps a 1 s timer firing on the 60th frame.
+constexpr double kIntervalTolerance = 1e-6;
+}  // namespace
+
+struct Scheduler::UpdateEntry {
+    void* target = nullptr;
+    int priority = 0;
+    SchedulerFunc fn;
+    bool dead = false;
+    bool fresh = true;  // scheduled during this frame's update: runs from the next frame
+};
+
+struct Scheduler::Timer {
+    std::string key;
+    SchedulerFunc fn;
+    double interval = 0.0;
+    double delay = 0.0;
+    unsigned repeat = 0;
+    unsigned timesRun = 0;
+    double elapsed = 0.0;
+    bool useDelay = false;
+    bool dead = false;
+    bool fresh = true;
+};
+
+struct Scheduler::TargetTimers {
+    void* target = nullptr;
+    std::vector<std::unique_ptr<Timer>> timers;
+    bool dead = false;
+};
+
+Scheduler::Scheduler() = default;
+Scheduler::~Scheduler() = default;
+
+void Scheduler::scheduleUpdate(void* target, int priority, bool paused, SchedulerFunc fn) {
+    if (paused) _pausedTargets.insert(target);
+    auto found = _updateByTarget.find(target);
+    if (found != _updateByTarget.end() && !found->second->dead) {
+        found->second->fn = std::move(fn);
+        if (found->second->priority == priority) return;
+        found->second->dead = true;
+        _dirty = true;
+    }
+    auto entry = std::make_unique<UpdateEntry>();
+    entry->target = target;
+    entry->priority = priority;
+    entry->fn = std::move(fn);
+    entry->fresh = _updating;
+    _updateByTarget[target] = entry.get();
+    auto pos = std::upper_bound(_updates.begin(), _updates.end(), priority,
+                                [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
+    if (_updating) {
+        // Inserting would shift the entries being iterated; append and sort after the frame.
+        _updates.push_back(std::move(entry));
+        _dirty = true;
+    } else {
+        _updates.insert(pos, std::move(entry));
+    }
+}
+
+void Scheduler::unscheduleUpdate(void* target) {
+    auto found = _updateByTarget.find(target);
+    if (found == _updateByTarget.end()) return;
+    found->second->dead = true;
+    _updateByTarget.erase(found);
+    _dirty = true;
+}
+
+Scheduler::TargetTimers* Scheduler::timersOf(void* target) const {
+    auto found = _timersByTarget.find(target);
+    return found == _timersByTarget.end() ? nullptr : found->second;
+}
+
+void Scheduler::schedule(SchedulerFunc fn, void* target, float interval, unsigned repeat, float delay,
+                         bool paused, const std::string& key) {
+    if (paused) _pausedTargets.insert(target);
+    TargetTimers* owner = timersOf(target);
+    if (!owner) {
+        auto created = std::make_unique<TargetTimers>();
+        created->target = target;
+        owner = created.get();
+        _timersByTarget[target] = owner;
+        _targets.push_back(std::move(created));
+    }
+    for (auto& timer : owner->timers) {
+        if (!timer->dead && timer->key == key) {
+            timer->fn = std::move(fn);
+            timer->interval = interval;
+            timer->repeat = repeat;
+            timer->delay = delay;
+            timer->useDelay = delay > 0.0f;
+            return;
+        }
+    }
+    auto timer = std::make_unique<Timer>();
+    timer->key = key;
+    timer->fn = std::move(fn);
+    timer->interval = interval;
+    timer->repeat = repeat;
+    timer->delay = delay;
+    timer->useDelay = delay > 0.0f;
+    timer->fresh = _updating;
+    owner->timers.push_back(std::move(timer));
+}
+
+void Scheduler::schedule(SchedulerFunc fn, void* target, float interval, bool paused, const std::string& key) {
+    schedule(std::move(fn), target, interval, REPEAT_FOREVER, 0.0f, paused, key);
+}
+
+void Scheduler::unschedule(const std::string& key, void* target) {
+    TargetTimers* owner = timersOf(target);
+    if (!owner) return;
+    for (auto& timer : owner->timers) {
+        if (!timer->dead && timer->key == key) {
+            timer->dead = true;
+            _dirty = true;
+        }
+    }
+}
+
+void Scheduler::unscheduleAllTimers(void* target) {
+    if (TargetTimers* owner = timersOf(target)) {
+        owner->dead = true;
+        for (auto& timer : owner->timers) timer->dead = true;
+        _timersByTarget.erase(target);
+        _dirty = true;
+    }
+}
+
+void Scheduler::unscheduleAllForTarget(void* target) {
+    unscheduleUpdate(target);
+    unscheduleAllTimers(target);
+    _pausedTargets.erase(target);
+}
+
+bool Scheduler::isScheduled(const std::string& key, void* target) const {
+    TargetTimers* owner = timersOf(target);
+    if (!owner) return false;
+    return std::any_of(owner->timers.begin(), owner->timers.end(),
+                       [&](const std::unique_ptr<Timer>& t) { return !t->dead && t->key == key; });
+}
+
+void Scheduler::pauseTarget(void* target) { _pausedTargets.insert(target); }
+void Scheduler::resumeTarget(void* target) { _pausedTargets.erase(target); }
+bool Scheduler::isTargetPaused(void* target) const { return _pausedTargets.count(target) != 0; }
+
+void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    _mainThreadQueue.push_back(std::move(fn));
+}
+
+std::size_t Scheduler::pendingMainThreadFunctions() const {
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    return _mainThreadQueue.size();
+}
+
+void Scheduler::update(float dt) {
+    dt *= _timeScale;
+    _updating = true;
+    runUpdates(dt);
+    runTimers(dt);
+    _updating = false;
+    collectGarbage();
+    drainMainThreadQueue();
+}
+
+void Scheduler::runUpdates(float dt) {
+    for (auto& entry : _updates) entry->fresh = false;
+    // Index loop: callbacks may append entries (they wait for the next frame).
+    for (std::size_t i = 0; i < _updates.size(); ++i) {
+        UpdateEntry* entry = _updates[i].get();
+        if (entry->dead || entry->fresh || isTargetPaused(entry->target)) continue;
+        SchedulerFunc fn = entry->fn;  // the callback may replace or remove its own entry
+        fn(dt);
+    }
+}
+
+void Scheduler::runTimers(float dt) {
+    for (auto& owner : _targets)
+        for (auto& timer : owner->timers) timer->fresh = false;
+    for (std::size_t i = 0; i < _targets.size(); ++i) {
+        TargetTimers* owner = _targets[i].get();
+        if (owner->dead || isTargetPaused(owner->target)) continue;
+        for (std::size_t j = 0; j < owner->timers.size() && !owner->dead; ++j) {
+            Timer* timer = owner->timers[j].get();
+            if (timer->dead || timer->fresh) continue;
+            timer->elapsed += dt;
+            double due = timer->useDelay ? timer->delay : timer->interval;
+            if (timer->elapsed + kIntervalTolerance < due) continue;
+            float elapsed = float(timer->elapsed);
+            timer->elapsed = 0.0;
+            timer->useDelay = false;
+            bool last = timer->repeat != REPEAT_FOREVER && timer->timesRun >= timer->repeat;
+            ++timer->timesRun;
+            if (last) {
+                timer->dead = true;
+                _dirty = true;
+            }
+            SchedulerFunc fn = timer->fn;
+            fn(elapsed);
+        }
+    }
+}
+
+void Scheduler::collectGarbage() {
+    if (!_dirty) return;
+    _dirty = false;
+    std::erase_if(_updates, [](const std::unique_ptr<UpdateEntry>& e) { return e->dead; });
+    std::stable_sort(_updates.begin(), _updates.end(),
+                     [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
+                         return a->priority < b->priority;
+                     });
+    for (auto& owner : _targets)
+        std::erase_if(owner->timers, [](const std::unique_ptr<Timer>& t) { return t->dead; });
+    std::erase_if(_targets, [this](const std::unique_ptr<TargetTimers>& owner) {
+        if (!owner->dead && !owner->timers.empty()) return false;
+        auto found = _timersByTarget.find(owner->target);
+        if (found != _timersByTarget.end() && found->second == owner.get()) _timersByTarget.erase(found);
+        return true;
+    });
+}
+
+void Scheduler::drainMainThreadQueue() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        batch.swap(_mainThreadQueue);
+    }
+    for (auto& fn : batch) fn();
+}
+
+}  // namespace eng
