@@ -1,0 +1,70 @@
+#include "engine/sprites/TextureCache.h"
+#include <cstring>
+#include <fstream>
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+
+namespace eng {
+
+namespace {
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// Signature (8), chunk length (4), "IHDR" (4), width (4), height (4).
+constexpr std::size_t kPngHeaderBytes = 24;
+// Sizes beyond this are a corrupt header, not an image a phone game ships.
+constexpr unsigned kMaxPngSide = 16384;
+
+unsigned readBigEndian32(const unsigned char* p) {
+    return (unsigned(p[0]) << 24) | (unsigned(p[1]) << 16) | (unsigned(p[2]) << 8) | unsigned(p[3]);
+}
+
+}  // namespace
+
+bool TextureCache::readPngSize(const std::string& fullPath, int& width, int& height) {
+    std::ifstream in(fullPath, std::ios::binary);
+    unsigned char header[kPngHeaderBytes] = {};
+    if (!in.read(reinterpret_cast<char*>(header), kPngHeaderBytes)) return false;
+    if (std::memcmp(header, kPngSignature, sizeof kPngSignature) != 0) return false;
+    if (std::memcmp(header + 12, "IHDR", 4) != 0) return false;
+    unsigned w = readBigEndian32(header + 16), h = readBigEndian32(header + 20);
+    if (w == 0 || h == 0 || w > kMaxPngSide || h > kMaxPngSide) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+Texture2D* TextureCache::addImage(const std::string& name) {
+    if (Texture2D* cached = getTextureForKey(name)) return cached;
+    std::string fullPath = name.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(name);
+    if (fullPath.empty()) {
+        log("TextureCache: image not found: \"%s\"", name.c_str());
+        return nullptr;
+    }
+    int width = 0, height = 0;
+    if (!readPngSize(fullPath, width, height)) {
+        log("TextureCache: not a PNG image: \"%s\"", fullPath.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::create(fullPath, width, height);
+    _textures[name] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
+    auto found = _textures.find(name);
+    return found == _textures.end() ? nullptr : found->second.get();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() { _textures.clear(); }
+
+}  // namespace eng
