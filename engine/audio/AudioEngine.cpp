@@ -1,0 +1,75 @@
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include <unordered_set>
+
+namespace eng {
+
+namespace {
+
+std::unique_ptr<AudioBackend> gBackend;
+// A missing sound is played on every click; one line per name is enough.
+std::unordered_set<std::string> gReportedMissing;
+
+float clampVolume(float volume) {
+    if (!(volume > 0.0f)) return 0.0f;
+    return volume < 1.0f ? volume : 1.0f;
+}
+
+}  // namespace
+
+bool AudioEngine::resolve(const std::string& name, AudioFile& file) {
+    file.name = name;
+    file.path = FileUtils::getInstance()->fullPathForFilename(name);
+    if (!file.path.empty()) return true;
+    if (gReportedMissing.insert(name).second) log("audio: cannot find sound file '%s'", name.c_str());
+    return false;
+}
+
+int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
+    AudioFile found;
+    if (!resolve(file, found)) return INVALID_ID;
+    return getBackend()->play(found, loop, clampVolume(volume));
+}
+
+void AudioEngine::setVolume(int id, float volume) { getBackend()->setVolume(id, clampVolume(volume)); }
+
+float AudioEngine::getVolume(int id) { return getBackend()->getVolume(id); }
+
+void AudioEngine::pause(int id) { getBackend()->pause(id); }
+
+void AudioEngine::resume(int id) { getBackend()->resume(id); }
+
+void AudioEngine::stop(int id) { getBackend()->stop(id); }
+
+void AudioEngine::pauseAll() { getBackend()->pauseAll(); }
+
+void AudioEngine::resumeAll() { getBackend()->resumeAll(); }
+
+void AudioEngine::stopAll() { getBackend()->stopAll(); }
+
+AudioState AudioEngine::getState(int id) { return getBackend()->getState(id); }
+
+void AudioEngine::preload(const std::string& file) {
+    AudioFile found;
+    if (resolve(file, found)) getBackend()->preload(found);
+}
+
+void AudioEngine::uncache(const std::string& file) { getBackend()->uncache(file); }
+
+void AudioEngine::uncacheAll() { getBackend()->uncacheAll(); }
+
+void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
+    gBackend = std::move(backend);
+    gReportedMissing.clear();
+}
+
+AudioBackend* AudioEngine::getBackend() {
+    if (!gBackend) gBackend = std::make_unique<SilentAudioBackend>();
+    return gBackend.get();
+}
+
+void AudioEngine::end() { setBackend(nullptr); }
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/audio/AudioBackend.h"
+#include <memory>
+#include <string>
+
+namespace eng {
+
+// The game's way to make a noise: a static front that resolves file names through FileUtils and
+// forwards to the installed backend. With none installed it installs a SilentAudioBackend, so
+// headless runs and tests play silently and can read back what was played. Game thread only.
+class AudioEngine {
+public:
+    static constexpr int INVALID_ID = -1;
+
+    // The new audio id, or INVALID_ID when the file cannot be found (logged once per name) or played.
+    static int play2d(const std::string& file, bool loop = false, float volume = 1.0f);
+    // Volumes are clamped to 0..1 (a NaN counts as 0).
+    static void setVolume(int id, float volume);
+    static float getVolume(int id);
+    static void pause(int id);
+    static void resume(int id);
+    static void stop(int id);
+    static void pauseAll();
+    static void resumeAll();
+    static void stopAll();
+    static AudioState getState(int id);
+
+    static void preload(const std::string& file);
+    static void uncache(const std::string& file);
+    static void uncacheAll();
+
+    // Installs `backend` (null means the silent one on next use); the previous backend is
+    // destroyed, which ends every sound it was playing and frees its cache.
+    static void setBackend(std::unique_ptr<AudioBackend> backend);
+    static AudioBackend* getBackend();
+    // Destroys the backend; the next call starts a silent one.
+    static void end();
+
+private:
+    static bool resolve(const std::string& name, AudioFile& file);
+};
+
+}  // namespace eng

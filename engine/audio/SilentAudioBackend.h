@@ -1,0 +1,61 @@
+#pragma once
+#include "engine/audio/AudioBackend.h"
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// The backend that makes no sound: it keeps the state of every id and what is cached, so headless
+// runs behave like the real thing and tests can read back what was played, at what volume.
+// There is no clock here, so a one-shot stays Playing until it is stopped or forgotten.
+class SilentAudioBackend : public AudioBackend {
+public:
+    struct Voice {
+        std::string file;
+        bool loop = false;
+        float volume = 1.0f;
+        AudioState state = AudioState::Playing;
+    };
+
+    // Ids held at most. Past it the oldest voice that is not a playing or paused loop is forgotten
+    // and reads as Stopped, so a long headless run does not grow without bound while the music
+    // keeps its state.
+    static constexpr size_t kMaxVoices = 256;
+
+    int play(const AudioFile& file, bool loop, float volume) override;
+    void setVolume(int id, float volume) override;
+    float getVolume(int id) const override;
+    void pause(int id) override;
+    void resume(int id) override;
+    void stop(int id) override;
+    void pauseAll() override;
+    void resumeAll() override;
+    void stopAll() override;
+    AudioState getState(int id) const override;
+    void preload(const AudioFile& file) override;
+    void uncache(const std::string& name) override;
+    void uncacheAll() override;
+
+    // Read-back for tests. Null when `id` is not held.
+    const Voice* voice(int id) const;
+    const std::map<int, Voice>& voices() const { return _voices; }
+    // The id of the latest play, -1 before the first.
+    int lastId() const { return _nextId - 1; }
+    // True when the file named `name` was preloaded or played and not uncached since.
+    bool isCached(const std::string& name) const { return _cached.count(name) != 0; }
+    // Every preload() call, in order, duplicates kept.
+    const std::vector<std::string>& preloads() const { return _preloads; }
+
+private:
+    Voice* find(int id);
+    void forgetOldest();
+
+    std::map<int, Voice> _voices;
+    std::set<std::string> _cached;
+    std::vector<std::string> _preloads;
+    int _nextId = 0;
+};
+
+}  // namespace eng
