@@ -1,0 +1,82 @@
+#include "platform/DesktopHost.h"
+#include <cjson/cJSON.h>
+#include <chrono>
+#include <fstream>
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "platform/VumoBridge.h"
+
+DesktopHost::DesktopHost(float answerDelay) : _answerDelay(answerDelay) {}
+
+DesktopHost::~DesktopHost() { waitForAnswers(); }
+
+void DesktopHost::answerLater(std::function<void()> answer) {
+    auto delay = std::chrono::duration<float>(_answerDelay);
+    std::lock_guard<std::mutex> lock(_threadsMutex);
+    _threads.emplace_back([delay, answer = std::move(answer)] {
+        std::this_thread::sleep_for(delay);
+        answer();
+    });
+}
+
+void DesktopHost::waitForAnswers() {
+    std::vector<std::thread> running;
+    {
+        std::lock_guard<std::mutex> lock(_threadsMutex);
+        running.swap(_threads);
+    }
+    for (std::thread& thread : running) thread.join();
+}
+
+void DesktopHost::showRewardVideoAds(int placement) {
+    eng::log("desktop host: reward video %d watched", placement);
+    answerLater([placement] { VumoBridge::rewardedVideoOnRedward(placement); });
+}
+
+void DesktopHost::delayShowInterstitial(float delay, int placement) {
+    eng::log("desktop host: interstitial %d after %.2f s", placement, delay);
+}
+
+void DesktopHost::rateApp() { eng::log("desktop host: rate page opened"); }
+
+void DesktopHost::buyProduct(const std::string& productId) {
+    eng::log("desktop host: product \"%s\" bought", productId.c_str());
+    answerLater([productId] { VumoBridge::onNativePayFinish(productId, true); });
+}
+
+void DesktopHost::sendPayInfo(float price, float amount) {
+    cJSON* info = cJSON_CreateObject();
+    cJSON_AddNumberToObject(info, "price", price);
+    cJSON_AddNumberToObject(info, "amount", amount);
+    char* text = cJSON_PrintUnformatted(info);
+    appendEvent("sendPayInfo", text ? text : "{}", true);
+    cJSON_free(text);
+    cJSON_Delete(info);
+}
+
+void DesktopHost::logLevelUp(const std::string& jsonText) { appendEvent("logLevelUp", jsonText, true); }
+void DesktopHost::logLevelQuit(const std::string& jsonText) { appendEvent("logLevelQuit", jsonText, true); }
+void DesktopHost::logLevelEnd(const std::string& jsonText) { appendEvent("logLevelEnd", jsonText, true); }
+void DesktopHost::setCurrentScene(const std::string& name) { appendEvent("setCurrentScene", name, false); }
+void DesktopHost::setCurrentDialog(const std::string& name) { appendEvent("setCurrentDialog", name, false); }
+void DesktopHost::clickButton(const std::string& name) { appendEvent("clickButton", name, false); }
+
+std::string DesktopHost::eventsLogPath() { return eng::FileUtils::getInstance()->getWritablePath() + "events.log"; }
+
+void DesktopHost::appendEvent(const char* event, const std::string& data, bool dataIsObject) {
+    cJSON* line = cJSON_CreateObject();
+    cJSON_AddStringToObject(line, "event", event);
+    cJSON* parsed = dataIsObject ? cJSON_Parse(data.c_str()) : nullptr;
+    // Text that does not parse is kept as a string rather than lost.
+    cJSON_AddItemToObject(line, "data", parsed ? parsed : cJSON_CreateString(data.c_str()));
+    char* text = cJSON_PrintUnformatted(line);
+    cJSON_Delete(line);
+    if (!text) return;
+    std::ofstream out(eventsLogPath(), std::ios::app);
+    if (out) {
+        out << text << '\n';
+    } else {
+        eng::log("desktop host: cannot append to %s", eventsLogPath().c_str());
+    }
+    cJSON_free(text);
+}

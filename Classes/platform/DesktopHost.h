@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+#include "platform/HostPlatform.h"
+
+// The host of desktop and headless runs. Analytics events go to "<writable path>events.log",
+// one JSON line each: {"event":"logLevelUp","data":{...}} for level events (data is the
+// event's object) and {"event":"setCurrentScene","data":"Start"} for names. Reward videos and
+// purchases always succeed: after `answerDelay` seconds a host thread calls the VumoBridge
+// callback, which hops to the main thread like a real host's answer. Interstitials and the
+// rate page only log.
+class DesktopHost : public HostPlatform {
+public:
+    explicit DesktopHost(float answerDelay = 0.5f);
+    // Waits for the answers still on their way.
+    ~DesktopHost() override;
+
+    bool hasRewardVideoAds() override { return true; }
+    void showRewardVideoAds(int placement) override;
+    void delayShowInterstitial(float delay, int placement) override;
+    void rateApp() override;
+    void buyProduct(const std::string& productId) override;
+    void sendPayInfo(float price, float amount) override;
+
+    void logLevelUp(const std::string& jsonText) override;
+    void logLevelQuit(const std::string& jsonText) override;
+    void logLevelEnd(const std::string& jsonText) override;
+    void setCurrentScene(const std::string& name) override;
+    void setCurrentDialog(const std::string& name) override;
+    void clickButton(const std::string& name) override;
+
+    // Blocks until every answer started so far has been handed to the bridge.
+    void waitForAnswers();
+    // Full path of the events log.
+    static std::string eventsLogPath();
+
+private:
+    void answerLater(std::function<void()> answer);
+    void appendEvent(const char* event, const std::string& objectText, bool dataIsObject);
+
+    float _answerDelay;
+    std::mutex _threadsMutex;
+    std::vector<std::thread> _threads;
+};
