@@ -37,7 +37,8 @@ bool Scene::initWithPhysics() {
     // Right after the action manager, so bodies see this frame's moves; paused with the scene.
     getScheduler()->scheduleUpdate(_physicsWorld, Scheduler::PRIORITY_SYSTEM + 1, false,
                                    [this](float dt) {
-                                       if (isRunning() && !getScheduler()->isTargetPaused(this))
+                                       if (isRunning() && !getScheduler()->isTargetPaused(this) &&
+                                           _physicsWorld->isAutoStep())
                                            _physicsWorld->step(dt);
                                    });
     return true;
