@@ -88,9 +88,12 @@ SettingsDatabase::OpenResult SettingsDatabase::open(const std::string& path, Set
         why = "the file cannot be written";
         return OpenResult::Damaged;
     }
+    // Nothing is written until the file is known to be ours: a file set aside keeps its bytes.
+    bool fresh = false;
     OpenResult result = check(why);
+    if (result == OpenResult::Ok) result = inspectSchema(fresh, why);
     if (result == OpenResult::Ok) result = configure(why);
-    if (result == OpenResult::Ok) result = prepareSchema(why);
+    if (result == OpenResult::Ok && fresh && !exec(kCreateSchema, why)) result = fail(sqlite3_errcode(_db), why);
     if (result == OpenResult::Ok) result = load(rows, why);
     if (result == OpenResult::Ok && sqlite3_prepare_v2(_db, kUpsert, -1, &_upsert, nullptr) != SQLITE_OK) {
         result = fail(sqlite3_errcode(_db), why);
@@ -159,7 +162,7 @@ SettingsDatabase::OpenResult SettingsDatabase::configure(std::string& why) {
     return OpenResult::Ok;
 }
 
-SettingsDatabase::OpenResult SettingsDatabase::prepareSchema(std::string& why) {
+SettingsDatabase::OpenResult SettingsDatabase::inspectSchema(bool& fresh, std::string& why) {
     sqlite3_stmt* stmt = nullptr;
     const char* sql = "SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_schema)";
     if (sqlite3_prepare_v2(_db, sql, -1, &stmt, nullptr) != SQLITE_OK) return fail(sqlite3_errcode(_db), why);
@@ -169,10 +172,8 @@ SettingsDatabase::OpenResult SettingsDatabase::prepareSchema(std::string& why) {
     sqlite3_finalize(stmt);
     if (rc != SQLITE_ROW) return fail(sqlite3_errcode(_db), why);
 
-    if (version == 0 && objects == 0) {
-        if (!exec(kCreateSchema, why)) return fail(sqlite3_errcode(_db), why);
-        return OpenResult::Ok;
-    }
+    fresh = version == 0 && objects == 0;
+    if (fresh) return OpenResult::Ok;
     if (version != kSchemaVersion) {
         why = version == 0 ? "it holds tables that are not settings"
                            : "its schema version is " + std::to_string(version) + ", expected " +

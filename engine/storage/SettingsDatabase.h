@@ -40,7 +40,7 @@ public:
 private:
     OpenResult configure(std::string& why);
     OpenResult check(std::string& why);
-    OpenResult prepareSchema(std::string& why);
+    OpenResult inspectSchema(bool& fresh, std::string& why);
     OpenResult load(SettingMap& rows, std::string& why);
     OpenResult fail(int code, std::string& why);
     bool exec(const char* sql, std::string& why);

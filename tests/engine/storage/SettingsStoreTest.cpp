@@ -1,0 +1,333 @@
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/storage/SettingsStore.h"
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using eng::SettingsStore;
+
+namespace {
+
+std::vector<std::string> gLogLines;
+void captureLog(const char* line) { gLogLines.emplace_back(line); }
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void execSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/settings-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        _dir = pattern;
+        _path = _dir + "/settings.db";
+        gLogLines.clear();
+        eng::setLogSink(captureLog);
+    }
+
+    void TearDown() override {
+        SettingsStore::destroyInstance();
+        eng::setLogSink(nullptr);
+        std::error_code ec;
+        fs::remove_all(_dir, ec);
+    }
+
+    SettingsStore* reopen() {
+        SettingsStore::destroyInstance();
+        return SettingsStore::open(_path);
+    }
+
+    // Files the store moved aside, without their SQLite companions.
+    std::vector<std::string> asideFiles() const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(_dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("settings.db.damaged-", 0) == 0 && name.find("-wal") == std::string::npos &&
+                name.find("-shm") == std::string::npos) {
+                found.push_back(entry.path().string());
+            }
+        }
+        return found;
+    }
+
+    std::string _dir;
+    std::string _path;
+};
+
+TEST_F(SettingsStoreTest, EveryKindRoundTripsAndSurvivesReopen) {
+    SettingsStore* store = SettingsStore::open(_path);
+    EXPECT_FALSE(store->wasRecovered());
+    EXPECT_FALSE(store->hasKey("toplevel"));
+    EXPECT_EQ(store->getIntegerForKey("toplevel", 1), 1);
+    EXPECT_TRUE(store->getBoolForKey("first", true));
+    EXPECT_EQ(store->getStringForKey("lasttime", "0"), "0");
+
+    const std::string binaryText("a\0b\xc3\xa9", 5);
+    store->setIntegerForKey("toplevel", 15);
+    store->setIntegerForKey("low", INT_MIN);
+    store->setIntegerForKey("high", INT_MAX);
+    store->setBoolForKey("first", false);
+    store->setBoolForKey("musicswitch", true);
+    store->setStringForKey("lasttime", "1700000000");
+    store->setStringForKey("empty", "");
+    store->setStringForKey("binary", binaryText);
+    store->setIntegerForKey("booster0", -1);
+    store->setIntegerForKey("booster0", 3);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "in memory" : "after reopen");
+        EXPECT_EQ(store->getIntegerForKey("toplevel", 1), 15);
+        EXPECT_EQ(store->getIntegerForKey("low", 0), INT_MIN);
+        EXPECT_EQ(store->getIntegerForKey("high", 0), INT_MAX);
+        EXPECT_EQ(store->getIntegerForKey("booster0", -1), 3);
+        EXPECT_FALSE(store->getBoolForKey("first", true));
+        EXPECT_TRUE(store->getBoolForKey("musicswitch", false));
+        EXPECT_EQ(store->getStringForKey("lasttime", "0"), "1700000000");
+        EXPECT_TRUE(store->hasKey("empty"));
+        EXPECT_EQ(store->getStringForKey("empty", "default"), "");
+        EXPECT_EQ(store->getStringForKey("binary", ""), binaryText);
+        store->flush();
+        store = reopen();
+    }
+    EXPECT_TRUE(gLogLines.empty());
+}
+
+// A key keeps the kind it was last set with; a read of another kind gets the caller's default.
+TEST_F(SettingsStoreTest, ReadOfTheWrongKindGivesTheDefaultAndLogsOncePerKey) {
+    SettingsStore* store = SettingsStore::open(_path);
+    store->setStringForKey("star17", "3");
+    store->setIntegerForKey("coin", 1);
+    EXPECT_EQ(store->getIntegerForKey("star17", 7), 7);
+    EXPECT_EQ(store->getIntegerForKey("star17", 8), 8);
+    EXPECT_TRUE(store->getBoolForKey("coin", true));
+    EXPECT_EQ(store->getStringForKey("coin", "x"), "x");
+    ASSERT_EQ(gLogLines.size(), 2u);
+    EXPECT_NE(gLogLines[0].find("star17"), std::string::npos);
+
+    store->setBoolForKey("coin", true);
+    EXPECT_TRUE(store->getBoolForKey("coin", false));
+    EXPECT_EQ(reopen()->getIntegerForKey("coin", 9), 9);
+}
+
+TEST_F(SettingsStoreTest, KeysAndTextsAreBoundNeverSpliced) {
+    const std::vector<std::string> keys = {
+        "it's", "\"quoted\"", "a;b", "x'); DROP TABLE settings; --", "%s%d", "", "key with spaces"};
+    SettingsStore* store = SettingsStore::open(_path);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        store->setIntegerForKey(keys[i], static_cast<int>(i) + 100);
+        store->setStringForKey(keys[i] + "#text", keys[i]);
+    }
+    store = reopen();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(store->getIntegerForKey(keys[i], -1), static_cast<int>(i) + 100) << keys[i];
+        EXPECT_EQ(store->getStringForKey(keys[i] + "#text", "?"), keys[i]);
+    }
+    EXPECT_FALSE(store->wasRecovered());
+}
+
+// The child never flushes or closes: what it set must already be on its way to the disk when
+// each set returns.
+TEST_F(SettingsStoreTest, WritesThatReturnedSurviveSigkill) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsStore* store = SettingsStore::open(_path);
+        for (int i = 1; i <= 200; ++i) store->setIntegerForKey("star" + std::to_string(i), i % 4);
+        store->setStringForKey("lasttime", "1700000123");
+        store->setBoolForKey("first", false);
+        store->setIntegerForKey("toplevel", 201);
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    SettingsStore* store = SettingsStore::open(_path);
+    EXPECT_FALSE(store->wasRecovered());
+    for (int i = 1; i <= 200; ++i) {
+        EXPECT_EQ(store->getIntegerForKey("star" + std::to_string(i), -1), i % 4) << i;
+    }
+    EXPECT_EQ(store->getStringForKey("lasttime", "0"), "1700000123");
+    EXPECT_FALSE(store->getBoolForKey("first", true));
+    EXPECT_EQ(store->getIntegerForKey("toplevel", 1), 201);
+}
+
+struct DamageCase {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+
+void makeGarbage(const std::string& path) {
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i) bytes.push_back(static_cast<char>((i * 131 + 7) % 251));
+    writeBytes(path, bytes);
+}
+
+void makeTruncated(const std::string& path) {
+    SettingsStore* store = SettingsStore::open(path);
+    for (int i = 0; i < 400; ++i) store->setStringForKey("score" + std::to_string(i), std::string(60, 'a' + i % 26));
+    SettingsStore::destroyInstance();
+    const std::string whole = readBytes(path);
+    ASSERT_GT(whole.size(), 8u * 4096u);
+    writeBytes(path, whole.substr(0, whole.size() / 2 + 100));
+}
+
+void makeForeignDatabase(const std::string& path) {
+    execSql(path, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
+}
+
+void makeFutureVersion(const std::string& path) {
+    SettingsStore::open(path)->setIntegerForKey("toplevel", 5);
+    SettingsStore::destroyInstance();
+    execSql(path, "PRAGMA user_version = 2;");
+}
+
+void makeMissingTable(const std::string& path) {
+    SettingsStore::open(path);
+    SettingsStore::destroyInstance();
+    execSql(path, "DROP TABLE settings; CREATE TABLE other (x);");
+}
+
+void makeWrongKindRow(const std::string& path) {
+    SettingsStore::open(path);
+    SettingsStore::destroyInstance();
+    execSql(path, "INSERT INTO settings VALUES ('coin', 1, 'lots');");
+}
+
+void makeOutOfRangeRow(const std::string& path) {
+    SettingsStore::open(path);
+    SettingsStore::destroyInstance();
+    execSql(path, "INSERT INTO settings VALUES ('coin', 1, 4294967296);");
+}
+
+TEST_F(SettingsStoreTest, DamagedFileIsSetAsideAndAFreshStoreStarts) {
+    const DamageCase cases[] = {
+        {"garbage bytes", makeGarbage},
+        {"truncated database", makeTruncated},
+        {"another program's database", makeForeignDatabase},
+        {"newer schema version", makeFutureVersion},
+        {"settings table missing", makeMissingTable},
+        {"text in an integer row", makeWrongKindRow},
+        {"integer beyond 32 bits", makeOutOfRangeRow},
+    };
+    for (const DamageCase& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        SettingsStore::destroyInstance();
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        damage.make(_path);
+        const std::string original = readBytes(_path);
+        gLogLines.clear();
+
+        SettingsStore* store = SettingsStore::open(_path);
+        EXPECT_TRUE(store->wasRecovered());
+        EXPECT_FALSE(store->isMemoryOnly());
+        ASSERT_EQ(gLogLines.size(), 1u);
+        EXPECT_NE(gLogLines[0].find(_path), std::string::npos) << gLogLines[0];
+        const std::vector<std::string> aside = asideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_NE(gLogLines[0].find(aside[0]), std::string::npos) << gLogLines[0];
+        EXPECT_TRUE(readBytes(aside[0]) == original) << "the damaged bytes are kept as they were";
+
+        EXPECT_FALSE(store->hasKey("toplevel"));
+        EXPECT_FALSE(store->hasKey("coin"));
+        store->setIntegerForKey("toplevel", 9);
+        store = reopen();
+        EXPECT_FALSE(store->wasRecovered());
+        EXPECT_EQ(store->getIntegerForKey("toplevel", 1), 9);
+    }
+}
+
+TEST_F(SettingsStoreTest, SecondRecoveryInTheSameSecondKeepsBothDamagedFiles) {
+    makeGarbage(_path);
+    SettingsStore::open(_path);
+    SettingsStore::destroyInstance();
+    makeGarbage(_path);
+    SettingsStore::open(_path);
+    // Two distinct names, whichever second each recovery fell in.
+    EXPECT_EQ(asideFiles().size(), 2u);
+    EXPECT_EQ(gLogLines.size(), 2u);
+}
+
+TEST_F(SettingsStoreTest, EmptyFileIsANewStoreNotDamage) {
+    writeBytes(_path, "");
+    SettingsStore* store = SettingsStore::open(_path);
+    EXPECT_FALSE(store->wasRecovered());
+    store->setBoolForKey("ifls", false);
+    EXPECT_FALSE(reopen()->getBoolForKey("ifls", true));
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_TRUE(gLogLines.empty());
+}
+
+TEST_F(SettingsStoreTest, FileThatCannotBeCreatedLeavesAWorkingStoreInMemory) {
+    SettingsStore* store = SettingsStore::open(_dir + "/no/such/folder/settings.db");
+    EXPECT_TRUE(store->isMemoryOnly());
+    EXPECT_FALSE(store->wasRecovered());
+    ASSERT_EQ(gLogLines.size(), 1u);
+    EXPECT_NE(gLogLines[0].find("memory"), std::string::npos);
+    store->setIntegerForKey("coin", 40);
+    store->flush();
+    EXPECT_EQ(store->getIntegerForKey("coin", 0), 40);
+    EXPECT_EQ(gLogLines.size(), 1u);
+}
+
+// A write SQLite refuses at run time (here: the table vanished under it) is logged once and
+// the game still reads what it set.
+TEST_F(SettingsStoreTest, RuntimeWriteErrorIsLoggedOnceAndValuesStayReadable) {
+    SettingsStore* store = SettingsStore::open(_path);
+    store->setIntegerForKey("coin", 1);
+    execSql(_path, "DROP TABLE settings;");
+    store->setIntegerForKey("coin", 2);
+    store->setStringForKey("lasttime", "55");
+    store->flush();
+    EXPECT_EQ(gLogLines.size(), 1u);
+    EXPECT_EQ(store->getIntegerForKey("coin", 0), 2);
+    EXPECT_EQ(store->getStringForKey("lasttime", ""), "55");
+}
+
+TEST_F(SettingsStoreTest, GetInstanceOpensTheWritableFolderAndOpenReplacesIt) {
+    eng::FileUtils::getInstance()->setWritablePath(_dir);
+    SettingsStore* store = SettingsStore::getInstance();
+    EXPECT_EQ(store->path(), _dir + "/settings.db");
+    EXPECT_EQ(SettingsStore::getInstance(), store);
+    store->setIntegerForKey("energy", 4);
+
+    SettingsStore* other = SettingsStore::open(_dir + "/other.db");
+    EXPECT_EQ(SettingsStore::getInstance(), other);
+    EXPECT_FALSE(other->hasKey("energy"));
+    SettingsStore::destroyInstance();
+    EXPECT_EQ(SettingsStore::getInstance()->getIntegerForKey("energy", 0), 4);
+    SettingsStore::destroyInstance();
+    eng::FileUtils::destroyInstance();
+}
+
+}  // namespace
