@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "engine/events/Event.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
+#include "engine/platform/HeadlessApp.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using eng::EventListenerTouchOneByOne;
+using eng::Node;
+
+class EventDispatcherTest : public ::testing::Test {
+protected:
+    // A touch listener on `node` that claims every touch and records what it heard.
+    EventListenerTouchOneByOne* listen(Node* node, const std::string& name, bool swallow) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(swallow);
+        listener->onTouchBegan = [this, name](eng::Touch*, eng::Event*) {
+            heard.push_back(name + " began");
+            return true;
+        };
+        listener->onTouchMoved = [this, name](eng::Touch*, eng::Event*) { heard.push_back(name + " moved"); };
+        listener->onTouchEnded = [this, name](eng::Touch*, eng::Event*) { heard.push_back(name + " ended"); };
+        app.director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+        return listener;
+    }
+
+    eng::HeadlessApp app;
+    std::vector<std::string> heard;
+};
+
+TEST_F(EventDispatcherTest, TopmostNodeHearsFirstAndSwallows) {
+    eng::Scene* scene = eng::Scene::create();
+    Node* board = Node::create();
+    Node* dialog = Node::create();
+    scene->addChild(dialog, 10);
+    scene->addChild(board, 0);
+    listen(board, "board", false);
+    listen(dialog, "dialog", true);
+    app.runScene(scene);
+    app.tap({100, 100});
+    EXPECT_EQ(heard, (std::vector<std::string>{"dialog began", "dialog ended"}));
+}
+
+TEST_F(EventDispatcherTest, WithoutSwallowingEveryClaimerHearsMovesAndEnd) {
+    eng::Scene* scene = eng::Scene::create();
+    Node* low = Node::create();
+    Node* high = Node::create();
+    scene->addChild(low);
+    scene->addChild(high);  // same z, added later: drawn on top
+    listen(low, "low", false);
+    listen(high, "high", false);
+    app.runScene(scene);
+    app.touchDown({1, 1});
+    app.touchMove({2, 2});
+    app.touchUp({2, 2});
+    app.step();
+    EXPECT_EQ(heard, (std::vector<std::string>{"high began", "low began", "high moved", "low moved", "high ended",
+                                               "low ended"}));
+}
+
+TEST_F(EventDispatcherTest, PausedTreeHearsNothingWhileADialogOnItStillDoes) {
+    eng::Scene* scene = eng::Scene::create();
+    Node* map = Node::create();
+    Node* button = Node::create();
+    map->addChild(button);
+    scene->addChild(map);
+    Node* dialog = Node::create();
+    scene->addChild(dialog, 5);
+    listen(button, "button", false);
+    listen(dialog, "dialog", false);
+    app.runScene(scene);
+    app.director().getEventDispatcher()->pauseEventListenersForTarget(map, true);
+    app.tap({1, 1});
+    EXPECT_EQ(heard, (std::vector<std::string>{"dialog began", "dialog ended"}));
+    heard.clear();
+    app.director().getEventDispatcher()->resumeEventListenersForTarget(map, true);
+    app.tap({1, 1});
+    EXPECT_EQ(heard.size(), 4u);
+}
+
+TEST_F(EventDispatcherTest, ListenerRemovedDuringDispatchIsNotCalledAgain) {
+    eng::Scene* scene = eng::Scene::create();
+    Node* node = Node::create();
+    scene->addChild(node);
+    app.runScene(scene);
+    auto* listener = EventListenerTouchOneByOne::create();
+    int began = 0;
+    listener->onTouchBegan = [&](eng::Touch*, eng::Event*) {
+        ++began;
+        node->removeFromParent();  // cleanup removes this very listener
+        return true;
+    };
+    app.director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    app.tap({1, 1});
+    app.tap({1, 1});
+    EXPECT_EQ(began, 1);
+}
+
+TEST_F(EventDispatcherTest, KeysReachListenersUntilOneStopsThem) {
+    app.runScene(eng::Scene::create());
+    std::vector<int> order;
+    auto* first = eng::EventListenerKeyboard::create();
+    first->onKeyReleased = [&](eng::KeyCode key, eng::Event* event) {
+        order.push_back(int(key));
+        event->stopPropagation();
+    };
+    auto* second = eng::EventListenerKeyboard::create();
+    second->onKeyReleased = [&](eng::KeyCode, eng::Event*) { order.push_back(-1); };
+    app.director().getEventDispatcher()->addEventListenerWithFixedPriority(first, -1);
+    app.director().getEventDispatcher()->addEventListenerWithFixedPriority(second, 1);
+    app.pressKey(eng::KeyCode::Back);
+    EXPECT_EQ(order, (std::vector<int>{6}));
+    app.director().getEventDispatcher()->removeEventListener(first);
+    app.director().getEventDispatcher()->removeEventListener(second);
+}
+
+}  // namespace
