@@ -1,6 +1,7 @@
 #include "engine/sprites/TextureDraw.h"
 #include <algorithm>
 #include <utility>
+#include "engine/sprites/SpriteFrame.h"
 
 namespace eng {
 
@@ -40,6 +41,12 @@ void drawTextureBox(Renderer& renderer, Texture2D* texture, const Rect& source, 
         std::swap(quad.br, quad.tr);
     }
     renderer.drawTexture(texture, source, rotated, quad, color);
+}
+
+void drawFrameBox(Renderer& renderer, const SpriteFrame* frame, const AffineTransform& nodeToWorld, const Rect& box,
+                  const Color4B& color) {
+    if (!frame) return;
+    drawTextureBox(renderer, frame->getTexture(), frame->getRect(), frame->isRotated(), nodeToWorld, box, color);
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 
 namespace eng {
 
+class SpriteFrame;
 class Texture2D;
 
 // Shared drawing helpers of the textured nodes (sprites, widget images, bars).
@@ -26,5 +27,9 @@ Rect cropSourceX(const Rect& source, bool rotated, float fromX, float toX);
 void drawTextureBox(Renderer& renderer, Texture2D* texture, const Rect& source, bool rotated,
                     const AffineTransform& nodeToWorld, const Rect& box, const Color4B& color,
                     bool flipX = false, bool flipY = false);
+
+// The frame's picture filling `box`; nothing for a null frame.
+void drawFrameBox(Renderer& renderer, const SpriteFrame* frame, const AffineTransform& nodeToWorld, const Rect& box,
+                  const Color4B& color);
 
 }  // namespace eng
