@@ -1,0 +1,187 @@
+#include "engine/animation/SkeletonAnimation.h"
+#include <algorithm>
+#include <cmath>
+#include "engine/base/Log.h"
+
+namespace eng {
+
+namespace {
+// Sixty summed 1/60 s steps fall a hair short of one second.
+constexpr double kTimeTolerance = 1e-6;
+}  // namespace
+
+SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonData* data) {
+    auto* node = new SkeletonAnimation();
+    if (node->initWithData(data)) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+bool SkeletonAnimation::initWithData(SkeletonData* data) {
+    if (!data || !Node::init()) return false;
+    _data = data;
+    // A missing picture is logged by the texture cache; the animations still keep time.
+    if (Sprite* sprite = Sprite::create(data->getImage())) {
+        const Size& want = data->getSize();
+        const Size& have = sprite->getContentSize();
+        if (want.width > 0.0f && want.height > 0.0f && have.width > 0.0f && have.height > 0.0f)
+            _restScale = Vec2(want.width / have.width, want.height / have.height);
+        _sprite = sprite;
+        addChild(sprite);
+        setToSetupPose();
+    }
+    scheduleUpdate();
+    return true;
+}
+
+std::optional<SkeletonAnimation::Entry> SkeletonAnimation::makeEntry(const std::string& name, bool loop,
+                                                                     double delay) const {
+    const SkeletonAnimationInfo* info = _data->findAnimation(name);
+    if (!info) {
+        log("SkeletonAnimation: no animation \"%s\"", name.c_str());
+        return std::nullopt;
+    }
+    Entry entry;
+    entry.name = name;
+    entry.info = *info;
+    entry.loop = loop;
+    entry.time = -std::max(0.0, delay);
+    return entry;
+}
+
+bool SkeletonAnimation::setAnimation(int trackIndex, const std::string& name, bool loop) {
+    std::optional<Entry> entry = makeEntry(name, loop, 0.0);
+    if (!entry) return false;
+    Track& track = _tracks[trackIndex];
+    track.queue.clear();
+    endCurrent(trackIndex, track);
+    track.current = std::move(entry);
+    applyPose();
+    drainEvents();
+    return true;
+}
+
+bool SkeletonAnimation::addAnimation(int trackIndex, const std::string& name, bool loop, float delay) {
+    std::optional<Entry> entry = makeEntry(name, loop, delay);
+    if (!entry) return false;
+    Track& track = _tracks[trackIndex];
+    const bool idle = !track.current || (track.current->finished && track.queue.empty());
+    if (idle) {
+        endCurrent(trackIndex, track);
+        track.current = std::move(entry);
+        applyPose();
+    } else {
+        track.queue.push_back(std::move(*entry));
+    }
+    drainEvents();
+    return true;
+}
+
+void SkeletonAnimation::setToSetupPose() {
+    if (!_sprite) return;
+    _sprite->setPosition(Vec2::ZERO);
+    _sprite->setScale(_restScale.x, _restScale.y);
+    _sprite->setRotation(0.0f);
+    _sprite->setOpacity(255);
+}
+
+void SkeletonAnimation::clearTracks() {
+    for (auto& [index, track] : _tracks) {
+        track.queue.clear();
+        endCurrent(index, track);
+    }
+    _tracks.clear();
+    drainEvents();
+}
+
+void SkeletonAnimation::clearTrack(int trackIndex) {
+    auto it = _tracks.find(trackIndex);
+    if (it == _tracks.end()) return;
+    it->second.queue.clear();
+    endCurrent(trackIndex, it->second);
+    _tracks.erase(it);
+    drainEvents();
+}
+
+std::string SkeletonAnimation::getCurrentAnimationName(int trackIndex) const {
+    auto it = _tracks.find(trackIndex);
+    return it != _tracks.end() && it->second.current ? it->second.current->name : std::string();
+}
+
+void SkeletonAnimation::update(float dt) {
+    // A listener may remove this node from its parent, which may hold the last reference.
+    RefPtr<SkeletonAnimation> keepAlive(this);
+    const double scaled = double(dt) * double(_timeScale);
+    for (auto& [index, track] : _tracks) advanceTrack(index, track, scaled);
+    applyPose();
+    drainEvents();
+}
+
+void SkeletonAnimation::advanceTrack(int index, Track& track, double dt) {
+    if (!track.current || track.current->finished) return;
+    track.current->time += dt;
+    while (track.current && !track.current->finished &&
+           track.current->time + kTimeTolerance >= double(track.current->info.duration)) {
+        Entry& entry = *track.current;
+        const double duration = entry.info.duration;
+        const double leftover = std::max(0.0, entry.time - duration);
+        _events.push_back({EventKind::Complete, index, entry.name});
+        if (!track.queue.empty()) {
+            startNext(index, track, leftover);
+        } else if (entry.loop) {
+            entry.time = leftover;
+        } else {
+            entry.time = duration;
+            entry.finished = true;
+        }
+    }
+}
+
+void SkeletonAnimation::startNext(int index, Track& track, double leftover) {
+    endCurrent(index, track);
+    track.current = std::move(track.queue.front());
+    track.queue.pop_front();
+    track.current->time += leftover;
+}
+
+void SkeletonAnimation::endCurrent(int index, Track& track) {
+    if (!track.current) return;
+    _events.push_back({EventKind::End, index, track.current->name});
+    track.current.reset();
+}
+
+void SkeletonAnimation::applyPose() {
+    if (!_sprite) return;
+    const Size& dataSize = _data->getSize();
+    const Size size = dataSize.width > 0.0f ? dataSize : _sprite->getContentSize();
+    MotionPose pose;
+    for (const auto& [index, track] : _tracks) {
+        if (!track.current) continue;
+        const Entry& entry = *track.current;
+        const float time = float(std::clamp(entry.time, 0.0, double(entry.info.duration)));
+        pose = pose.combined(motionPoseAt(entry.info.motion, time, entry.info.duration, size));
+    }
+    _sprite->setPosition(pose.offset);
+    _sprite->setScale(_restScale.x * pose.scale, _restScale.y * pose.scale);
+    _sprite->setRotation(pose.rotation);
+    _sprite->setOpacity(uint8_t(std::lround(std::clamp(pose.opacity, 0.0f, 1.0f) * 255.0f)));
+}
+
+void SkeletonAnimation::drainEvents() {
+    if (_draining) return;
+    _draining = true;
+    RefPtr<SkeletonAnimation> keepAlive(this);
+    while (!_events.empty()) {
+        Event event = std::move(_events.front());
+        _events.pop_front();
+        // A copy: the listener may replace itself.
+        Listener listener = event.kind == EventKind::Complete ? _completeListener : _endListener;
+        if (listener) listener(event.track, event.name);
+    }
+    _draining = false;
+}
+
+}  // namespace eng

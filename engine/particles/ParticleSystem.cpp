@@ -1,0 +1,202 @@
+#include "engine/particles/ParticleSystem.h"
+#include <algorithm>
+#include <cmath>
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/sprites/TextureCache.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+// A particle drawn with a zero or negative life would never be seen; keep it for one instant.
+constexpr float kShortestLife = 1e-3f;
+
+// FNV-1a: the same file always starts its generator at the same place.
+uint64_t seedFor(const std::string& text) {
+    uint64_t hash = 14695981039346656037ULL;
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ULL;
+    return hash;
+}
+
+Texture2D* loadTexture(const std::string& name) {
+    Director* director = Director::getInstance();
+    if (name.empty() || !director || !director->getTextureCache()) return nullptr;
+    return director->getTextureCache()->addImage(name);
+}
+
+}  // namespace
+
+ParticleSystem* ParticleSystem::create(const std::string& file) {
+    auto* system = new ParticleSystem();
+    if (system->initWithFile(file)) {
+        system->autorelease();
+        return system;
+    }
+    delete system;
+    return nullptr;
+}
+
+ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
+    auto* system = new ParticleSystem();
+    if (system->initWithConfig(config)) {
+        system->autorelease();
+        return system;
+    }
+    delete system;
+    return nullptr;
+}
+
+bool ParticleSystem::initWithFile(const std::string& file) {
+    std::string text, error;
+    if (!FileUtils::getInstance()->getContents(file, text)) {
+        log("ParticleSystem: cannot read \"%s\"", file.c_str());
+        return false;
+    }
+    ParticleConfig config;
+    if (!ParticleConfig::parse(text, config, error)) {
+        log("ParticleSystem: \"%s\": %s", file.c_str(), error.c_str());
+        return false;
+    }
+    if (!initWithConfig(config)) return false;
+    _random.reseed(seedFor(file));
+    _autoRemove = true;
+    return true;
+}
+
+bool ParticleSystem::initWithConfig(const ParticleConfig& config) {
+    if (!Node::init()) return false;
+    _config = config;
+    _config.maxParticles = std::max(_config.maxParticles, 1);
+    _config.life = std::max(_config.life, kShortestLife);
+    _texture = loadTexture(_config.texture);
+    _particles.reserve(std::size_t(_config.maxParticles));
+    scheduleUpdate();
+    return true;
+}
+
+void ParticleSystem::stopSystem() {
+    _active = false;
+    _elapsed = _config.duration;
+    _emitCounter = 0.0f;
+}
+
+void ParticleSystem::resetSystem() {
+    _particles.clear();
+    _active = true;
+    _elapsed = 0.0f;
+    _emitCounter = 0.0f;
+}
+
+void ParticleSystem::update(float dt) {
+    simulate(dt);
+    if (_active) emitDue(dt);
+    if (!_active && _particles.empty()) finish();
+}
+
+void ParticleSystem::simulate(float dt) {
+    for (std::size_t i = 0; i < _particles.size();) {
+        Particle& p = _particles[i];
+        p.timeToLive -= dt;
+        if (p.timeToLive <= 0.0f) {
+            p = _particles.back();
+            _particles.pop_back();
+            continue;
+        }
+        p.velocity += _config.gravity * dt;
+        p.position += p.velocity * dt;
+        for (int c = 0; c < 4; ++c) p.color[c] = std::clamp(p.color[c] + p.colorDelta[c] * dt, 0.0f, 255.0f);
+        p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
+        p.rotation += p.rotationDelta * dt;
+        ++i;
+    }
+}
+
+void ParticleSystem::emitDue(float dt) {
+    const float interval = 1.0f / _config.effectiveEmissionRate();
+    const std::size_t capacity = std::size_t(_config.maxParticles);
+    _emitCounter += dt;
+    while (_particles.size() < capacity && _emitCounter >= interval) {
+        emit();
+        _emitCounter -= interval;
+    }
+    // A full system does not save up a burst for when slots free.
+    if (_particles.size() >= capacity) _emitCounter = std::min(_emitCounter, interval);
+    _elapsed += dt;
+    // Summed 1/60 s steps fall a hair short of whole durations.
+    if (_config.duration >= 0.0f && _elapsed + 1e-5f >= _config.duration) stopSystem();
+}
+
+void ParticleSystem::emit() {
+    const ParticleConfig& c = _config;
+    Particle p;
+    p.timeToLive = std::max(kShortestLife, c.life + c.lifeVar * _random.symmetric());
+    p.position = Vec2(c.posVar.x * _random.symmetric(), c.posVar.y * _random.symmetric());
+    const float angle = (c.angle + c.angleVar * _random.symmetric()) * kDegreesToRadians;
+    const float speed = c.speed + c.speedVar * _random.symmetric();
+    p.velocity = Vec2(std::cos(angle), std::sin(angle)) * speed;
+    p.size = std::max(0.0f, c.startSize + c.startSizeVar * _random.symmetric());
+    const float endSize = c.endSize < 0.0f ? p.size : std::max(0.0f, c.endSize + c.endSizeVar * _random.symmetric());
+    p.sizeDelta = (endSize - p.size) / p.timeToLive;
+    p.rotation = c.startSpin + c.startSpinVar * _random.symmetric();
+    const float endSpin = c.endSpin + c.endSpinVar * _random.symmetric();
+    p.rotationDelta = (endSpin - p.rotation) / p.timeToLive;
+    const uint8_t from[4] = {c.startColor.r, c.startColor.g, c.startColor.b, c.startColor.a};
+    const uint8_t to[4] = {c.endColor.r, c.endColor.g, c.endColor.b, c.endColor.a};
+    for (int i = 0; i < 4; ++i) {
+        p.color[i] = from[i];
+        p.colorDelta[i] = (float(to[i]) - float(from[i])) / p.timeToLive;
+    }
+    p.birth = birthTransform();
+    _particles.push_back(p);
+}
+
+AffineTransform ParticleSystem::birthTransform() const {
+    switch (_config.positionType) {
+        case ParticlePositionType::Free: return getNodeToWorldTransform();
+        case ParticlePositionType::Relative: return getNodeToParentTransform();
+        case ParticlePositionType::Grouped: break;
+    }
+    return AffineTransform::IDENTITY;
+}
+
+AffineTransform ParticleSystem::particleToWorld(const Particle& particle, const AffineTransform& nodeToWorld,
+                                                const AffineTransform& parentToWorld) const {
+    switch (_config.positionType) {
+        case ParticlePositionType::Free: return particle.birth;
+        case ParticlePositionType::Relative: return parentToWorld.after(particle.birth);
+        case ParticlePositionType::Grouped: break;
+    }
+    return nodeToWorld;
+}
+
+void ParticleSystem::finish() {
+    if (!_autoRemove || !getParent()) return;
+    // The scheduler is inside this update; the pool keeps the node alive until the frame ends.
+    retain();
+    autorelease();
+    removeFromParent();
+}
+
+void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
+    const AffineTransform parentToWorld = nodeToWorld.after(getNodeToParentTransform().inverted());
+    const Rect source = _texture ? Rect(0.0f, 0.0f, float(_texture->getPixelsWide()), float(_texture->getPixelsHigh()))
+                                 : Rect::ZERO;
+    for (const Particle& p : _particles) {
+        const AffineTransform toWorld = particleToWorld(p, nodeToWorld, parentToWorld);
+        const float half = p.size * 0.5f;
+        // Node rotation is clockwise; Vec2::rotated turns counter-clockwise.
+        const float turn = -p.rotation * kDegreesToRadians;
+        auto corner = [&](float x, float y) { return toWorld.apply(p.position + Vec2(x, y).rotated(turn)); };
+        const Quad quad{corner(-half, -half), corner(half, -half), corner(-half, half), corner(half, half)};
+        const Color4B color(uint8_t(p.color[0] * state.color.r / 255.0f), uint8_t(p.color[1] * state.color.g / 255.0f),
+                            uint8_t(p.color[2] * state.color.b / 255.0f), uint8_t(p.color[3] * state.opacity));
+        if (_texture) renderer.drawTexture(_texture.get(), source, false, quad, color);
+        else renderer.drawSolid(quad, color);
+    }
+}
+
+}  // namespace eng
