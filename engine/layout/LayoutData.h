@@ -45,11 +45,11 @@ struct LayoutNodeDef {
     std::string animation;
     std::string direction;
     float fontSize = 24.0f;
-    float percent = 100.0f;
+    std::optional<float> percent;
+    std::optional<bool> touchEnabled;
     bool enabled = true;
     bool loop = true;
     bool clipping = false;
-    bool bounce = false;
     std::optional<Color4B> textColor;
     int outlineSize = 0;
     Color4B outlineColor = Color4B::BLACK;

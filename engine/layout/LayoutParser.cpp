@@ -192,7 +192,7 @@ void readTypeFields(const Fields& f, LayoutNodeDef& def) {
     f.flag("enabled", def.enabled);
     f.flag("loop", def.loop);
     f.flag("clipping", def.clipping);
-    f.flag("bounce", def.bounce);
+    f.flag("touchEnabled", def.touchEnabled);
     f.color4("textColor", def.textColor);
     f.size("innerSize", def.innerSize);
     f.color3("backgroundColor", def.backgroundColor);

@@ -7,10 +7,9 @@
 #include "engine/actions/Action.h"
 #include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutData.h"
+#include "engine/scene/Node.h"
 
 namespace eng {
-
-class Node;
 
 // The animation of a layout file, run as an action on the layout's root node
 // (`root->runAction(timeline)`); its tracks drive the root's descendants by name. It advances

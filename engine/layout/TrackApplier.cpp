@@ -3,6 +3,7 @@
 #include <cmath>
 #include "engine/scene/Node.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/ui/ImageView.h"
 
 namespace eng {
 
@@ -35,6 +36,7 @@ std::size_t keyIndexAt(const TimelineTrack& track, int frame) {
 
 void setFrame(Node* node, const std::string& name) {
     if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setSpriteFrame(name);
+    else if (auto* view = dynamic_cast<ui::ImageView*>(node)) view->loadTexture(name, ui::Widget::TextureResType::PLIST);
 }
 
 void setValues(TrackProperty property, const float* v, const std::string& text, Node* node) {
