@@ -11,6 +11,10 @@ class ActionEase : public ActionInterval {
 public:
     ~ActionEase() override;
 
+    ActionEase* clone() const override = 0;
+    // The mirrored curve over the reversed wrapped action; null when that cannot be reversed.
+    ActionEase* reverse() const override = 0;
+
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
