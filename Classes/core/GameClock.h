@@ -9,8 +9,9 @@
 //
 // Tests pin the clock with setFake(t) and move it with advance(s); clearFake() returns to
 // time(nullptr). Calendar helpers use the process's local time zone (the TZ variable); tests
-// pick one with setTimeZone("UTC") or setTimeZone("Asia/Tokyo") and restore with
-// setTimeZone("") (TZ unset: the system zone). Thread-safe reads; set from the main thread.
+// pick one with setTimeZone("UTC") or a POSIX rule such as "JST-9" (no zone database needed)
+// and restore with setTimeZone("") (TZ unset: the system zone). Reads are thread-safe; set
+// the fake time from the main thread.
 class GameClock {
 public:
     using Seconds = int64_t;
