@@ -1,0 +1,68 @@
+#pragma once
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include "engine/base/Color.h"
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct _TTF_Font;
+
+namespace eng {
+
+// A text rendered once into a texture: `width` x `height` pixels.
+struct SdlTextImage {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// Turns TextDraw requests into cached textures with SDL_ttf. A texture is keyed by text, font
+// file, pixel size, alignment and colours, so a label that does not change costs one lookup a
+// frame; textures unused for a while are dropped (score counters make a new text every frame).
+// Owns its fonts and textures; destroy it before the SDL_Renderer and before TTF_Quit.
+class SdlTextRenderer {
+public:
+    static constexpr const char* SYSTEM_FONT_DIR = "/usr/share/fonts/truetype/dejavu/";
+    static constexpr int MAX_IDLE_FRAMES = 90;
+
+    explicit SdlTextRenderer(SDL_Renderer* renderer) : _renderer(renderer) {}
+    ~SdlTextRenderer();
+    SdlTextRenderer(const SdlTextRenderer&) = delete;
+    SdlTextRenderer& operator=(const SdlTextRenderer&) = delete;
+
+    // `text` rendered with glyphs `pixelScale` pixels per design unit. The image's colours are
+    // the fill and outline with their alpha relative to `outAlpha`, the alpha the caller
+    // multiplies in when drawing, so a fading label keeps its texture. Empty texture when
+    // nothing can be drawn (empty text, no usable font).
+    SdlTextImage render(const TextDraw& text, float pixelScale, uint8_t& outAlpha);
+    // Drops textures not used for MAX_IDLE_FRAMES frames; called once per frame.
+    void endFrame();
+    void clear();
+    std::size_t cachedTextCount() const { return _texts.size(); }
+
+    // Full path of the TrueType file for a label's font name (see the definition for the order).
+    std::string resolveFontPath(const std::string& font, bool bitmapFont);
+
+private:
+    struct CachedText {
+        SdlTextImage image;
+        unsigned lastUsed = 0;
+    };
+
+    _TTF_Font* fontFor(const std::string& path, int pointSize);
+    std::string faceOfBitmapFont(const std::string& fntFile) const;
+    SDL_Surface* renderSurface(_TTF_Font* font, const TextDraw& text, const Color4B& fill,
+                               const Color4B& outline, int outlineSize);
+
+    SDL_Renderer* _renderer;
+    std::map<std::pair<std::string, int>, _TTF_Font*> _fonts;
+    std::unordered_map<std::string, std::string> _fontPaths;
+    std::unordered_map<std::string, CachedText> _texts;
+    unsigned _frame = 0;
+};
+
+}  // namespace eng
