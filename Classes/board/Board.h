@@ -1,0 +1,267 @@
+#pragma once
+// Board is the one class of the game split over several source files, one per area of its
+// rules, because its parts are large and are written and tested separately:
+//   Board.cpp        grid: cells, coordinates, neighbours, iteration, filling, z-orders
+//   BoardShot.cpp    shot path, landing cell, flight and ripple, aiming preview
+//   BoardMatch.cpp   matching, explosions, isolation (falling)
+//   BoardTurn.cpp    per-frame update, between-turn moves, end test, new-turn reset, census
+//   BoardBonus.cpp   start items, thunder, missile, fruits, bonus time, swaps
+//   BoardScroll.cpp  physics walls, scrolling, swing and its wall cull
+// Each area declares its own helpers in its section below.
+#include <cstdint>
+#include <functional>
+#include "core/BubbleColor.h"
+#include "core/BubbleKind.h"
+#include "core/BubbleType.h"
+#include "core/ExplosionReason.h"
+#include "core/IntVec2.h"
+#include "core/LevelItem.h"
+#include "core/Line.h"
+#include "core/List.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Vec2.h"
+#include "engine/scene/Layer.h"
+
+namespace eng {
+class Action;
+}
+class BoardHost;
+class BubbleFruit;
+class BubbleList;
+class BubbleSprite;
+class Level;
+class SpawnManager;
+
+// The bubble field of one level. A cell is (x, y): y is the line counted downward from the top
+// line 0, x the place in the line (0..10 on even lines, 0..9 on odd lines, which are shifted
+// right by one radius). In operation names `Col` means such a line. The board owns only its
+// lists: bubbles belong to the scene graph (under rootNode) while shown and to the
+// SpawnManager pools while waiting. Main thread only.
+//
+// The fields are public: the gameplay layer, the bubbles and the board's own areas read and
+// write the counters and geometry directly.
+class Board : public eng::Layer {
+public:
+    using BubbleFilter = std::function<bool(BubbleSprite*)>;
+    using TypeFilter = std::function<bool(BubbleType)>;
+    using BubbleAction = std::function<void(BubbleSprite*)>;
+
+    static constexpr int COLUMN_COUNT = 11;
+    static constexpr int DIRECTION_COUNT = 6;
+    static constexpr float RADIUS = 32.727272f;      // 360 / 11: 11 bubbles fill 720 units
+    static constexpr float LINE_HEIGHT = 56.6853f;   // RADIUS * sqrt(3)
+    static constexpr float BUBBLE_SCALE = 0.8181818f;
+    static constexpr float TOP_HEIGHT = 1195.0f;     // design y the lines are measured from
+    static constexpr float ROOT_X = 360.0f;
+    static constexpr float LEFT_LIMIT_X = 32.727272f;   // centre of cell 0
+    static constexpr float RIGHT_LIMIT_X = 687.2727f;   // centre of cell 10
+    static constexpr float HINT_TOP_Y = 1220.0f;
+    static constexpr float HIT_PADDING = 7.8545f;       // 0.24 * RADIUS
+    // Line y lies this many units under the board layer's top before it is on screen.
+    static constexpr float SCREEN_TOP_MARGIN = 25.0f;
+
+    // One ripple entry of a landing shot: angle (degrees) and length of the push for an ordinary
+    // bubble; the accumulated push vector (x, y) for a boss.
+    struct HitParam {
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+    };
+
+    // --- fields, in declaration order ---------------------------------------------------------
+    // Parent of every bubble sprite of the board, at rootPos.
+    eng::Node* rootNode = nullptr;
+    float radius = RADIUS;
+    float lineHeight = LINE_HEIGHT;
+    float bubbleScale = BUBBLE_SCALE;
+    // Not owned.
+    SpawnManager* spawnManager = nullptr;
+    Level* level = nullptr;
+    BoardHost* gameLayer = nullptr;
+    // Chomper levels (LevelMode::DefeatChomper): the field swings and bubbles may stick
+    // beyond the side cells.
+    bool isSwingMode = false;
+    // Cell of the chomper met while filling the board; (-1, -1) when there is none.
+    IntVec2 chomperCell = IntVec2::MINUS_ONE;
+    // Column x holds, at index y, the bubble of cell (x, y) or null; each is long enough to
+    // be indexed 0..lastCol.
+    List<BubbleSprite*> columns[COLUMN_COUNT];
+    // Swing mode: bubbles whose x lies outside their line; each carries its own cell.
+    List<BubbleSprite*> outsideBubbles;
+    // Lowest line that holds a bubble; -1 when the board is empty.
+    int32_t lastCol = -1;
+    eng::Vec2 rootPos = eng::Vec2(ROOT_X, TOP_HEIGHT);
+    // World position of the cannon, copied from the gameplay layer.
+    eng::Vec2 cannonPos;
+    // World position and size of the gameplay layer's target counter; target deaths fly to it.
+    eng::Rect targetAnchorRect;
+    // Shot, ripple and cull animations still running; the turn waits until it is 0 or less.
+    int32_t busyCount = 0;
+    // Death flights of targets and some special bubbles; the turn waits while above 0.
+    int32_t flyingTargetCount = 0;
+    // Dropped bubbles and fruits still flying as physics bodies; bonus time waits for them.
+    int32_t fallingBodyCount = 0;
+    bool isScrolling = false;
+    // Registered exploding groups, owned by the board.
+    List<BubbleList*> groups;
+    // Turn flags and counters (matching, turn resolution, bonus time).
+    bool newTurnDone = false;
+    int32_t comboCount = 0;
+    bool comboCounted = false;
+    int32_t turnTotal = 0;
+    // Set by a rainbow-ball booster shot and the missile booster: the turn leaves combo,
+    // fever and praise alone.
+    bool boosterShot = false;
+    int32_t startItemIndex = 0;
+    int32_t bonusPhase = 0;
+    float bonusTimer = 0.0f;
+    bool topCleared = false;
+    int32_t bonusEndTicks = 0;
+    // The hero is offered once per level.
+    bool heroAvailable = true;
+    float hintReflectLength = 0.0f;
+    float hintSideAngle = 0.0f;
+    float leftLimitX = LEFT_LIMIT_X;
+    float rightLimitX = RIGHT_LIMIT_X;
+    float hintTopY = HINT_TOP_Y;
+    float hitPadding = HIT_PADDING;
+    // Left, right, top, bottom; recomputed at every shot.
+    Line wallLines[4];
+    // Empty node under the physics parent that every scroll moves with the board.
+    eng::Node* scrollMarkerNode = nullptr;
+
+    // ==========================================================================================
+    // Grid (Board.cpp)
+    // ==========================================================================================
+    // The host is needed from init() on: the physics walls go under its physics parent.
+    static Board* create(BoardHost* host);
+    ~Board() override;
+    // rootNode, the empty node at (0, 0), then the physics walls.
+    bool init() override;
+    // Fills the board from the level; `host` is the gameplay layer (the one given to create).
+    bool initWithLevel(Level* level, BoardHost* host);
+    void createBubbles();
+    void resetBubbleZOrders();
+    // Resets the start items and starts the opening scroll (which schedules update()).
+    void startLevel();
+
+    eng::Vec2 getBubblePos(int x, int y, BubbleType type) const;
+    eng::Vec2 getBubblePosUnderRoot(int x, int y, BubbleType type) const;
+    // The sprites' actual positions (not their cell centres) in world space.
+    void getBubbleWorldPositions(const List<BubbleSprite*>& bubbles, List<eng::Vec2>& out) const;
+    float getTopHeight() const { return TOP_HEIGHT; }
+    // 11 on even lines, 10 on odd lines.
+    static int getCellCount(int y) { return COLUMN_COUNT - (y & 1); }
+    static bool isInsideLine(int x, int y) { return x >= 0 && x < getCellCount(y); }
+
+    bool setBubble(int x, int y, BubbleSprite* bubble);
+    BubbleSprite* getBubble(int x, int y) const;
+    bool hasBubble(int x, int y) const { return getBubble(x, y) != nullptr; }
+    // Places the sprite under rootNode at the cell (extending lastCol), then a boss's children.
+    void addBubble(BubbleSprite* bubble, int x, int y);
+    // Clears the cell; `keepAlive` false also destroys the bubble (back to its pool).
+    void removeBubble(BubbleSprite* bubble, bool keepAlive);
+    void recalcLastCol();
+
+    // The cell in direction d (0 upper left, 1 upper right, 2 left, 3 right, 4 lower left,
+    // 5 lower right) of (x, y).
+    static void getNeighborPos(int x, int y, int d, int& nx, int& ny);
+    void getNeighborPos(BubbleSprite* bubble, int d, int& x, int& y) const;
+    bool hasNeighborBubble(int x, int y) const;
+    // Append in direction order; `out` is not cleared; an empty filter accepts all.
+    void getNeighborBubbles(BubbleSprite* bubble, List<BubbleSprite*>& out, const BubbleFilter& filter = {}) const;
+    void getNeighborBubbles(int x, int y, List<BubbleSprite*>& out, const BubbleFilter& filter = {}) const;
+    // The ring around a group: neighbours of its members that are not members, once each.
+    void getNeighborBubbles(const List<BubbleSprite*>& group, List<BubbleSprite*>& out,
+                            const BubbleFilter& filter = {}) const;
+
+    // Iteration order everywhere: lines lastCol up to 0, x ascending in a line, then (swing
+    // mode) outsideBubbles in list order.
+    void getAllBubbles(List<BubbleSprite*>& out) const;
+    int getBubbles(List<BubbleSprite*>& out, const BubbleFilter& filter) const;
+    int getBubbles2(List<BubbleSprite*>& out, const TypeFilter& typeFilter) const;
+    int getBubblesAtCol(int y, List<BubbleSprite*>& out, const BubbleFilter& filter = {}) const;
+    void getVisibleBubbles(List<BubbleSprite*>& out) const;
+    void doBubbles(const BubbleFilter& filter, const BubbleAction& action) const;
+    // Bubbles of the grid plus the outside bubbles.
+    int getBubbleCount() const;
+    // First line on screen: max(0, ceil((board layer y - 25 - 2r) / h)).
+    int getTopVisibleLine() const;
+
+    // ==========================================================================================
+    // Shot path, landing and aiming preview (BoardShot.cpp)
+    // ==========================================================================================
+    void shootBubble(BubbleSprite* bubble, const eng::Vec2& target);
+    bool calcHintLinePos(const eng::Vec2& touch, float& angle, eng::Vec2& p1, bool& bounced, eng::Vec2& p2);
+    // The recursive path tracer; rewrites `line` as it bounces and appends wall points to `path`.
+    BubbleSprite* getHitBubble(const List<BubbleSprite*>& bubbles, const List<eng::Vec2>& positions, Line& line,
+                               List<eng::Vec2>& path, eng::Vec2& hitPoint, bool& reachedTop);
+    // The nearest bubble on a ray (the preview's form: no wall test).
+    BubbleSprite* getHitBubble(const List<BubbleSprite*>& bubbles, const Line& line, eng::Vec2& hitPoint);
+    bool getTargetPos(BubbleSprite* hit, const eng::Vec2& hitPoint, int& x, int& y, eng::Vec2& worldCentre);
+    bool isValidTargetPos(int x, int y) const;
+    void recalcWallLines();
+    // Null `settlePoint` flies the path only; the out times may be null.
+    eng::Action* makeBulletAction(const List<eng::Vec2>& path, const eng::Vec2* settlePoint, float* flightTime,
+                                  float* settleTime, std::function<void()> completion);
+    void getHitBubblesAndParams(const Line& segment, int x, int y, List<BubbleSprite*>& bubbles,
+                                List<HitParam>& params);
+    void makeHitActions(BubbleSprite* shot, BubbleSprite* hit, float flightTime, float settleTime,
+                        List<eng::Action*>& actions, const List<BubbleSprite*>& bubbles,
+                        const List<HitParam>& params);
+
+    // ==========================================================================================
+    // Matching, explosions and isolation (BoardMatch.cpp)
+    // ==========================================================================================
+    void getNeighborBubblesRecursive(BubbleSprite* start, BubbleList& group, const BubbleFilter& filter, int depth);
+    void getExplosionPossibilities();
+    void checkIsolation();
+    // True when a group finished during the call.
+    bool explodeBubbles();
+    void explodeBubbleList(BubbleList& group);
+    void explodeBubbleByFunction(BubbleSprite* bubble, ExplosionReason reason, int score, BubbleColor color);
+    BubbleSprite* convertBubble(BubbleSprite* bubble, BubbleKind kind);
+    // Scores the group (calcScore), appends it to `groups` (the board owns it from then on)
+    // and adds its points to the turn total.
+    void registerGroup(BubbleList* group);
+
+    // ==========================================================================================
+    // Turn resolution (BoardTurn.cpp)
+    // ==========================================================================================
+    void update(float dt) override;
+    void onBeforeNewTurn();
+    bool checkGameEnd();
+    void resetForNewTurn();
+    void updateBubbleColors();
+
+    // ==========================================================================================
+    // Bonus time and board-side items (BoardBonus.cpp)
+    // ==========================================================================================
+    void applyLevelItem(LevelItem item, int amount);
+    void applyLevelItem_Thunder();
+    // `angle` in degrees, 0 up, positive to the right.
+    void shootBoosterMissile(eng::Node* missile, float angle);
+    void shootFruit(BubbleFruit* fruit, float angle);
+    void updateBonusTime(float dt);
+    void swapBubbles(BubbleSprite* a, BubbleSprite* b, bool move);
+    void swapBubble(BubbleSprite* bubble, int x, int y, bool move);
+    void swapBubblesRandomly(List<BubbleSprite*>& bubbles);
+
+    // ==========================================================================================
+    // Scrolling, swing and walls (BoardScroll.cpp)
+    // ==========================================================================================
+    void createPhysicsWalls();
+    // Also schedules update(); `completion` may be empty.
+    void doInitialScrolling(std::function<void()> completion);
+    void doScrolling();
+    void removeHitWallBubbles(bool leftSide);
+
+protected:
+    Board() = default;
+
+private:
+    // Grid helpers (Board.cpp).
+    void extendColumns(int y);
+    int findOutsideBubble(int x, int y) const;
+    bool lineHasBubble(int y) const;
+};

@@ -1,0 +1,99 @@
+#pragma once
+#include "core/BubbleColor.h"
+#include "core/BubbleKind.h"
+#include "core/BubbleType.h"
+#include "core/Queue.h"
+#include "engine/base/Ref.h"
+
+namespace eng {
+class Label;
+class Node;
+}
+class Board;
+class BubbleFruit;
+class BubbleOverlap;
+class BubbleSprite;
+
+// The single factory and recycling pool of bubbles, overlays, fruits and score labels, so that
+// no node is made or destroyed during play once the pools are warm.
+//
+// Ownership: every object made for a pool is retained once when it is made and keeps that one
+// reference for its whole life, pooled or in use; pushing and popping change no counts.
+// clear() releases the pooled ones. A thin singleton: tests call destroyInstance() before
+// their HeadlessApp goes, since pooled nodes belong to that app's Director.
+//
+// Which class makes which type is a registration table filled by registerBubbleClasses()
+// (BubbleClasses.cpp) when the manager is created.
+class SpawnManager {
+public:
+    using BubbleCreator = BubbleSprite* (*)();
+    using OverlapCreator = BubbleOverlap* (*)();
+
+    // Pools 0..26 by BubbleType (20..22 hold overlays; 0 is never used), then fruits, labels.
+    static constexpr int FRUIT_POOL = 27;
+    static constexpr int LABEL_POOL = 28;
+    static constexpr int POOL_COUNT = 29;
+    static constexpr int PRELOADED_LABELS = 8;
+    static constexpr float SCORE_LABEL_SCALE = 1.7f;
+    static constexpr const char* SCORE_FONT = "new/fonts/pangci_bai.fnt";
+
+    static SpawnManager* getInstance();
+    // Releases every pooled object and the manager.
+    static void destroyInstance();
+
+    // Registration: a type's creator returns a new, autoreleased, initialised object.
+    void registerBubbleClass(BubbleType type, BubbleCreator creator);
+    void registerOverlapClass(BubbleType type, OverlapCreator creator);
+
+    BubbleSprite* spawnBubbleSprite(BubbleType type, BubbleColor color, Board* board);
+    // From the type's pool or newly made (and retained), then initWithKind and a clean pose.
+    // Null for a type no class makes.
+    BubbleSprite* spawnBubbleSprite(BubbleKind kind, Board* board);
+    // A new autoreleased bubble of the type's class, null for 20..22 and values outside 1..26.
+    BubbleSprite* createBubbleSprite(BubbleType type);
+    // Always a new bubble (no pool), retained and prepared like spawnBubbleSprite.
+    BubbleSprite* createBubbleSpriteAlways(BubbleKind kind, Board* board);
+    // Detaches and pools its overlay, returns a boss's children, unlinks a boss child, then
+    // pools the bubble.
+    void returnBubbleSprite(BubbleSprite* bubble);
+
+    // Null for types other than 20..22. The caller attaches it with setOverlap.
+    BubbleOverlap* spawnBubbleOverlap(BubbleKind kind, BubbleSprite* host);
+    BubbleOverlap* createBubbleOverlap(BubbleType type);
+    void returnBubbleOverlap(BubbleOverlap* overlap);
+
+    BubbleFruit* spawnFruit(BubbleColor color, Board* board);
+    BubbleFruit* createFruit();
+    void returnFruit(BubbleFruit* fruit);
+
+    // A retained label of n in the score font, centred, scaled 1.7; null when the font is missing.
+    eng::Label* createScoreLabel(int n);
+    // From the pool (text and full opacity reset) or new, tinted with the colour's score tint.
+    eng::Label* spawnScoreLabel(int n, BubbleColor color);
+    void returnScoreLabel(eng::Label* label);
+
+    // Loads the game's sprite-frame atlases and fills the label pool up to 8.
+    void preloadResources();
+    // Releases every pooled object.
+    void clear();
+    void update() {}
+
+    // Objects waiting in a pool (for tests and the preload screen).
+    int getPooledCount(int pool) const;
+
+private:
+    SpawnManager();
+    ~SpawnManager();
+    SpawnManager(const SpawnManager&) = delete;
+    SpawnManager& operator=(const SpawnManager&) = delete;
+
+    static bool isBubblePool(int type);
+    static bool isOverlapPool(int type);
+    void prepareBubble(BubbleSprite* bubble, BubbleKind kind, Board* board);
+    static void resetMotion(eng::Node* node);
+
+    static SpawnManager* _instance;
+    Queue<eng::Ref*> pools[POOL_COUNT];
+    BubbleCreator bubbleCreators[BUBBLE_TYPE_MAX + 1] = {};
+    OverlapCreator overlapCreators[BUBBLE_TYPE_MAX + 1] = {};
+};
