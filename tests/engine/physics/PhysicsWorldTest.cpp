@@ -218,6 +218,28 @@ TEST_F(PhysicsWorldTest, RemovingNodesInsideTheListenerIsSafe) {
     EXPECT_EQ(world->getAllBodies()[0], floor->getPhysicsBody());
 }
 
+TEST_F(PhysicsWorldTest, ChangesMadeInsideTheListenerApplyAfterTheStep) {
+    addFloor()->getPhysicsBody()->setContactTestBitmask(-1);
+    Node* ball = addBall({200.0f, 300.0f});
+    ball->getPhysicsBody()->setContactTestBitmask(-1);
+    Node* spawned = nullptr;
+    world->setContactBeginListener([&](eng::PhysicsContact&) {
+        if (spawned == nullptr) {
+            ball->setPosition(100.0f, 800.0f);
+            ball->getPhysicsBody()->setVelocity(Vec2::ZERO);
+            spawned = addBall({600.0f, 800.0f}, 2);
+        }
+        return true;
+    });
+    app.stepUntil([&] { return spawned != nullptr; }, 60);
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(world->getAllBodies().size(), 3u);
+    EXPECT_NEAR(ball->getPositionY(), 800.0f, 1e-3f);
+    app.step(10);
+    EXPECT_NEAR(ball->getPositionY(), 800.0f + eulerFall(GRAVITY, FRAME, 10), 0.05f);
+    EXPECT_NEAR(spawned->getPositionY(), 800.0f + eulerFall(GRAVITY, FRAME, 10), 0.05f);
+}
+
 TEST_F(PhysicsWorldTest, NodeLeavingAndReenteringKeepsItsBodyAndMotion) {
     Node* ball = addBall({360.0f, 900.0f});
     ball->retain();
