@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/SkeletonData.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/HeadlessApp.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/TestImages.h"
+#include "support/LogCapture.h"
+#include "support/TestEnvironment.h"
+
+using namespace eng;
+
+namespace {
+
+const char* kNiao = R"({ "image": "EFFECT/niao.png", "size": [120, 60], "setup": "idle",
+  "animations": { "idle": { "duration": 1.0, "motion": "bob" },
+                  "fly":  { "duration": 0.5, "motion": "rise" },
+                  "fade": { "duration": 0.25, "motion": "fade" } } })";
+
+class SkeletonAnimationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.writeDataFile("EFFECT/niao.png", makePng(60, 60));
+        env.writeDataFile("EFFECT/niao.atlas", "niao.png\nsize: 60,60\n");
+        env.writeDataFile("EFFECT/niao.json", kNiao);
+        scene = Scene::create();
+        app.runScene(scene);
+        data = SkeletonData::load("EFFECT/niao.json", "EFFECT/niao.atlas");
+        ASSERT_NE(data, nullptr);
+        skeleton = SkeletonAnimation::createWithData(data);
+        ASSERT_NE(skeleton, nullptr);
+        scene->addChild(skeleton);
+        skeleton->setCompleteListener([this](int track, const std::string& name) {
+            events.push_back("complete " + std::to_string(track) + " " + name);
+        });
+        skeleton->setEndListener([this](int track, const std::string& name) {
+            events.push_back("end " + std::to_string(track) + " " + name);
+        });
+    }
+    void TearDown() override { SpriteFrameCache::destroyInstance(); }
+
+    TestEnvironment env;
+    HeadlessApp app;
+    Scene* scene = nullptr;
+    SkeletonData* data = nullptr;
+    SkeletonAnimation* skeleton = nullptr;
+    std::vector<std::string> events;
+};
+
+TEST_F(SkeletonAnimationTest, DataKeepsImageSizeSetupAndAnimations) {
+    EXPECT_EQ(data->getImage(), "EFFECT/niao.png");
+    EXPECT_EQ(data->getSize(), Size(120, 60));
+    EXPECT_EQ(data->getSetupAnimation(), "idle");
+    ASSERT_NE(data->findAnimation("fly"), nullptr);
+    EXPECT_FLOAT_EQ(data->findAnimation("fly")->duration, 0.5f);
+    EXPECT_EQ(data->findAnimation("fly")->motion, SkeletonMotion::Rise);
+    ASSERT_NE(skeleton->getSprite(), nullptr);
+    EXPECT_FLOAT_EQ(skeleton->getSprite()->getScaleX(), 2.0f);  // 60 px image shown 120 wide
+}
+
+TEST_F(SkeletonAnimationTest, MissingOrInvalidFilesGiveNullAndOneLogLine) {
+    struct Case {
+        const char* json;
+        const char* atlas;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {nullptr, "niao.png\n", "EFFECT/bad.json"},
+        {R"({ "animations": {} })", nullptr, "EFFECT/bad.atlas"},
+        {R"({ "animations": )", "niao.png\n", "JSON"},
+        {R"({ "animations": { "a": { "motion": "bob" } } })", "niao.png\n", "duration"},
+        {R"({ "image": 3, "animations": {} })", "niao.png\n", "image"},
+        {R"({ "setup": "gone", "animations": {} })", "niao.png\n", "gone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        TestEnvironment fresh;
+        if (c.json) fresh.writeDataFile("EFFECT/bad.json", c.json);
+        if (c.atlas) fresh.writeDataFile("EFFECT/bad.atlas", c.atlas);
+        LogCapture logs;
+        EXPECT_EQ(SkeletonData::load("EFFECT/bad.json", "EFFECT/bad.atlas"), nullptr);
+        ASSERT_EQ(logs.lines().size(), 1u);
+        EXPECT_NE(logs.lines()[0].find(c.fault), std::string::npos) << logs.lines()[0];
+    }
+}
+
+TEST_F(SkeletonAnimationTest, ImageFallsBackToTheAtlasFirstLine) {
+    env.writeDataFile("EFFECT/bare.json", R"({ "animations": { "a": { "duration": 1 } } })");
+    env.writeDataFile("EFFECT/bare.atlas", "  EFFECT/niao.png \r\nformat: RGBA8888\n");
+    SkeletonData* bare = SkeletonData::load("EFFECT/bare.json", "EFFECT/bare.atlas");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->getImage(), "EFFECT/niao.png");
+}
+
+TEST_F(SkeletonAnimationTest, OneShotCompletesAfterItsDurationAndHoldsItsLastPose) {
+    ASSERT_TRUE(skeleton->setAnimation(0, "fly", false));
+    app.step(29);
+    EXPECT_TRUE(events.empty());
+    app.step(1);
+    EXPECT_EQ(events, std::vector<std::string>{"complete 0 fly"});
+    EXPECT_EQ(skeleton->getCurrentAnimationName(0), "fly");
+    // Rise ends a quarter of the picture's height up.
+    EXPECT_FLOAT_EQ(skeleton->getSprite()->getPositionY(), 15.0f);
+    app.step(60);
+    EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(SkeletonAnimationTest, LoopCompletesEveryDurationAndQueuedAnimationFollows) {
+    skeleton->setAnimation(0, "fade", true);
+    skeleton->addAnimation(0, "fly", false);
+    app.step(15);
+    EXPECT_EQ(events, (std::vector<std::string>{"complete 0 fade", "end 0 fade"}));
+    EXPECT_EQ(skeleton->getCurrentAnimationName(0), "fly");
+    events.clear();
+    skeleton->setAnimation(1, "fade", true);
+    app.step(45);
+    // Within one frame, lower tracks report first.
+    EXPECT_EQ(events, (std::vector<std::string>{"complete 1 fade", "complete 0 fly", "complete 1 fade",
+                                                "complete 1 fade"}));
+}
+
+TEST_F(SkeletonAnimationTest, QueuedAnimationWaitsOutItsDelayAndSetAnimationEndsTheOld) {
+    skeleton->setAnimation(0, "fly", false);
+    skeleton->addAnimation(0, "fade", false, 0.25f);
+    app.step(30 + 15 + 14);
+    EXPECT_EQ(events, (std::vector<std::string>{"complete 0 fly", "end 0 fly"}));
+    app.step(1);
+    EXPECT_EQ(events.back(), "complete 0 fade");
+    skeleton->setAnimation(0, "idle", true);
+    EXPECT_EQ(events.back(), "end 0 fade");
+    skeleton->clearTracks();
+    EXPECT_EQ(events.back(), "end 0 idle");
+    EXPECT_EQ(skeleton->getCurrentAnimationName(0), "");
+}
+
+TEST_F(SkeletonAnimationTest, TimeScaleShortensTheWait) {
+    skeleton->setTimeScale(2.0f);
+    skeleton->setAnimation(0, "idle", false);
+    app.step(29);
+    EXPECT_TRUE(events.empty());
+    app.step(1);
+    EXPECT_EQ(events, std::vector<std::string>{"complete 0 idle"});
+}
+
+TEST_F(SkeletonAnimationTest, UnknownNameLogsOnceAndPlaysNothing) {
+    skeleton->setAnimation(0, "fly", true);
+    LogCapture logs;
+    EXPECT_FALSE(skeleton->setAnimation(0, "swim", true));
+    EXPECT_FALSE(skeleton->addAnimation(2, "swim", true));
+    EXPECT_EQ(logs.count("swim"), 2);
+    EXPECT_FALSE(skeleton->hasAnimation("swim"));
+    EXPECT_EQ(skeleton->getCurrentAnimationName(0), "fly");
+    EXPECT_EQ(skeleton->getCurrentAnimationName(2), "");
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(SkeletonAnimationTest, ListenerMayReplaceItselfAndRemoveTheNode) {
+    RefPtr<SkeletonAnimation> watch(skeleton);
+    int calls = 0;
+    skeleton->setCompleteListener([&](int, const std::string&) {
+        ++calls;
+        skeleton->setCompleteListener(nullptr);
+        skeleton->setAnimation(0, "idle", true);
+        skeleton->removeFromParent();
+    });
+    skeleton->setAnimation(0, "fade", false);
+    app.step(15);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(skeleton->getParent(), nullptr);
+    EXPECT_EQ(skeleton->getCurrentAnimationName(0), "idle");
+    app.step(90);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SkeletonAnimationTest, SetupPoseRestsThePicture) {
+    skeleton->setAnimation(0, "fade", false);
+    app.step(10);
+    EXPECT_LT(skeleton->getSprite()->getOpacity(), 255);
+    skeleton->setToSetupPose();
+    EXPECT_EQ(skeleton->getSprite()->getOpacity(), 255);
+    EXPECT_EQ(skeleton->getSprite()->getPosition(), Vec2::ZERO);
+}
+
+}  // namespace
