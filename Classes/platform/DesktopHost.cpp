@@ -1,5 +1,6 @@
 #include "platform/DesktopHost.h"
 #include <cjson/cJSON.h>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include "engine/base/Log.h"
@@ -12,20 +13,30 @@ DesktopHost::~DesktopHost() { waitForAnswers(); }
 
 void DesktopHost::answerLater(std::function<void()> answer) {
     auto delay = std::chrono::duration<float>(_answerDelay);
+    auto done = std::make_shared<std::atomic<bool>>(false);
     std::lock_guard<std::mutex> lock(_threadsMutex);
-    _threads.emplace_back([delay, answer = std::move(answer)] {
+    pruneFinished();
+    std::thread thread([delay, done, answer = std::move(answer)] {
         std::this_thread::sleep_for(delay);
         answer();
+        done->store(true);
     });
+    _answers.push_back(Answer{std::move(thread), done});
+}
+
+void DesktopHost::pruneFinished() {
+    auto finished = std::partition(_answers.begin(), _answers.end(), [](const Answer& a) { return !a.done->load(); });
+    for (auto it = finished; it != _answers.end(); ++it) it->thread.join();
+    _answers.erase(finished, _answers.end());
 }
 
 void DesktopHost::waitForAnswers() {
-    std::vector<std::thread> running;
+    std::vector<Answer> running;
     {
         std::lock_guard<std::mutex> lock(_threadsMutex);
-        running.swap(_threads);
+        running.swap(_answers);
     }
-    for (std::thread& thread : running) thread.join();
+    for (Answer& answer : running) answer.thread.join();
 }
 
 void DesktopHost::showRewardVideoAds(int placement) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,7 +43,14 @@ private:
     void answerLater(std::function<void()> answer);
     void appendEvent(const char* event, const std::string& objectText, bool dataIsObject);
 
+    struct Answer {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    // Joins the answers that have finished, so a long session does not pile up threads.
+    void pruneFinished();
+
     float _answerDelay;
     std::mutex _threadsMutex;
-    std::vector<std::thread> _threads;
+    std::vector<Answer> _answers;
 };
