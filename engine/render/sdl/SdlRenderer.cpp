@@ -185,8 +185,8 @@ void SdlRenderer::popClip() {
     applyClip();
 }
 
-// SDL treats an empty clip rectangle as "no clipping", so an empty clip is never handed to
-// SDL: drawQuad skips drawing instead.
+// Whether an empty clip rectangle clips everything or nothing is not the same in every SDL
+// version and backend, so an empty clip is never handed to SDL: drawQuad skips drawing.
 void SdlRenderer::applyClip() {
     if (_clips.empty()) {
         SDL_RenderSetClipRect(_renderer, nullptr);
