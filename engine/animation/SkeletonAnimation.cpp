@@ -25,11 +25,9 @@ bool SkeletonAnimation::initWithData(SkeletonData* data) {
     _data = data;
     // A missing picture is logged by the texture cache; the animations still keep time.
     if (Sprite* sprite = Sprite::create(data->getImage())) {
-        const Size& want = data->getSize();
-        const Size& have = sprite->getContentSize();
-        if (want.width > 0.0f && want.height > 0.0f && have.width > 0.0f && have.height > 0.0f)
-            _restScale = Vec2(want.width / have.width, want.height / have.height);
         _sprite = sprite;
+        _shownImage = data->getImage();
+        fitPicture(data->getSize());
         addChild(sprite);
         setToSetupPose();
     }
@@ -153,8 +151,32 @@ void SkeletonAnimation::endCurrent(int index, Track& track) {
     track.current.reset();
 }
 
+void SkeletonAnimation::fitPicture(const Size& want) {
+    const Size& have = _sprite->getContentSize();
+    _restScale = Vec2(1.0f, 1.0f);
+    if (want.width > 0.0f && want.height > 0.0f && have.width > 0.0f && have.height > 0.0f)
+        _restScale = Vec2(want.width / have.width, want.height / have.height);
+}
+
+void SkeletonAnimation::showPictureOfCurrent() {
+    // The lowest track with a picture of its own decides; otherwise the skeleton's picture.
+    const SkeletonAnimationInfo* own = nullptr;
+    for (const auto& [index, track] : _tracks) {
+        if (track.current && !track.current->info.image.empty()) {
+            own = &track.current->info;
+            break;
+        }
+    }
+    const std::string& image = own ? own->image : _data->getImage();
+    if (image == _shownImage) return;
+    _shownImage = image;
+    _sprite->setTexture(image);
+    fitPicture(own && own->size.width > 0.0f ? own->size : _data->getSize());
+}
+
 void SkeletonAnimation::applyPose() {
     if (!_sprite) return;
+    showPictureOfCurrent();
     const Size& dataSize = _data->getSize();
     const Size size = dataSize.width > 0.0f ? dataSize : _sprite->getContentSize();
     MotionPose pose;

@@ -84,11 +84,14 @@ private:
     void startNext(int index, Track& track, double leftover);
     void endCurrent(int index, Track& track);
     void applyPose();
+    void showPictureOfCurrent();
+    void fitPicture(const Size& want);
     void drainEvents();
 
     RefPtr<SkeletonData> _data;
     RefPtr<Sprite> _sprite;  // also a child; held so a cleared tree cannot leave it dangling
     Vec2 _restScale{1.0f, 1.0f};
+    std::string _shownImage;  // the picture the sprite shows now
     std::map<int, Track> _tracks;
     std::deque<Event> _events;
     Listener _completeListener;

@@ -32,6 +32,16 @@ bool readAnimation(const std::string& name, const Value& v, SkeletonAnimationInf
         }
         out.motion = motionFromName(motion->value.GetString());
     }
+    if (auto image = v.FindMember("image"); image != v.MemberEnd()) {
+        if (!image->value.IsString()) return error = "animation \"" + name + "\": \"image\" must be text", false;
+        out.image = image->value.GetString();
+    }
+    if (auto size = v.FindMember("size"); size != v.MemberEnd()) {
+        const Value& s = size->value;
+        if (!s.IsArray() || s.Size() != 2 || !s[0].IsNumber() || !s[1].IsNumber())
+            return error = "animation \"" + name + "\": \"size\" must be [width, height]", false;
+        out.size = Size(s[0].GetFloat(), s[1].GetFloat());
+    }
     return true;
 }
 

@@ -11,6 +11,9 @@ namespace eng {
 struct SkeletonAnimationInfo {
     float duration = 0.0f;  // seconds, above 0
     SkeletonMotion motion = SkeletonMotion::None;
+    // A picture of its own (one skeleton file serves several looks); "" shows the skeleton's.
+    std::string image;
+    Size size;  // design units; zero keeps the picture's own size
 };
 
 // The loaded form of a skeletal animation ("EFFECT/<name>.json" with its ".atlas"; format in

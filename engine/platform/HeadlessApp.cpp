@@ -1,5 +1,7 @@
 #include "engine/platform/HeadlessApp.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/SpriteFrameCache.h"
 
 namespace eng {
 
@@ -10,7 +12,12 @@ HeadlessApp::HeadlessApp(const Size& frameSize) {
     _director.setRenderer(&_renderer);
 }
 
-HeadlessApp::~HeadlessApp() { _director.setRenderer(nullptr); }
+HeadlessApp::~HeadlessApp() {
+    _director.setRenderer(nullptr);
+    // Process-wide caches would otherwise carry one test's files into the next.
+    SpriteFrameCache::destroyInstance();
+    LayoutLoader::purgeCache();
+}
 
 void HeadlessApp::runScene(Scene* scene) {
     if (_director.getRunningScene()) {

@@ -41,7 +41,8 @@ public:
 
     // --- hierarchy -------------------------------------------------------------------------
     void addChild(Node* child);
-    void addChild(Node* child, int localZOrder);
+    // Every other overload ends here, so containers (a scroll view's inner node) override this one.
+    virtual void addChild(Node* child, int localZOrder);
     void addChild(Node* child, int localZOrder, int tag);
     void addChild(Node* child, int localZOrder, const std::string& name);
     // `cleanup` stops the child's actions, timers and listeners (recursively).

@@ -39,7 +39,7 @@ ScrollView* ScrollView::create() {
 bool ScrollView::init() {
     if (!Layout::init()) return false;
     _container = Layout::create();
-    Layout::addChild(_container);
+    Layout::addChild(_container, 0);  // qualified: the override below would add it to itself
     setClippingEnabled(true);
     setTouchEnabled(true);
     scheduleUpdate();
@@ -48,12 +48,7 @@ bool ScrollView::init() {
 
 // --- children ------------------------------------------------------------------------------
 
-void ScrollView::addChild(Node* child) { _container->addChild(child); }
 void ScrollView::addChild(Node* child, int localZOrder) { _container->addChild(child, localZOrder); }
-void ScrollView::addChild(Node* child, int localZOrder, int tag) { _container->addChild(child, localZOrder, tag); }
-void ScrollView::addChild(Node* child, int localZOrder, const std::string& name) {
-    _container->addChild(child, localZOrder, name);
-}
 
 void ScrollView::removeChild(Node* child, bool cleanup) {
     if (child && child->getParent() == _container) {

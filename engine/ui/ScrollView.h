@@ -65,10 +65,9 @@ public:
     bool isInertiaScrollEnabled() const { return _inertiaEnabled; }
 
     // The container's children, not the view's own (which is the container alone).
-    void addChild(Node* child);
-    void addChild(Node* child, int localZOrder);
-    void addChild(Node* child, int localZOrder, int tag);
-    void addChild(Node* child, int localZOrder, const std::string& name);
+    using Layout::addChild;
+    // Every overload lands here (it is the virtual one), through a Node* too.
+    void addChild(Node* child, int localZOrder) override;
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
     const std::vector<Node*>& getChildren() const { return _container->getChildren(); }

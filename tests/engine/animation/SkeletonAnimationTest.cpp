@@ -185,3 +185,31 @@ TEST_F(SkeletonAnimationTest, SetupPoseRestsThePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// One skeleton file serving several looks: each animation may name its own picture.
+TEST(SkeletonPictureTest, AnAnimationWithItsOwnPictureShowsItAndTheRestShowTheSkeletons) {
+    TestEnvironment env;
+    HeadlessApp app;
+    env.writeDataFile("EFFECT/teshuqiu.png", makePng(40, 40));
+    env.writeDataFile("EFFECT/bomb.png", makePng(20, 20));
+    env.writeDataFile("EFFECT/teshuqiu.atlas", "teshuqiu.png\n");
+    env.writeDataFile("EFFECT/teshuqiu.json", R"({ "image": "EFFECT/teshuqiu.png", "size": [80, 80],
+      "animations": { "idle": { "duration": 1.0 },
+                      "bomb": { "duration": 0.5, "image": "EFFECT/bomb.png", "size": [60, 60] } } })");
+    SkeletonData* data = SkeletonData::load("EFFECT/teshuqiu.json", "EFFECT/teshuqiu.atlas");
+    ASSERT_NE(data, nullptr);
+    SkeletonAnimation* skeleton = SkeletonAnimation::createWithData(data);
+    ASSERT_NE(skeleton, nullptr);
+    Sprite* sprite = skeleton->getSprite();
+    skeleton->setAnimation(0, "bomb", true);
+    EXPECT_EQ(sprite->getContentSize(), Size(20, 20));
+    EXPECT_FLOAT_EQ(sprite->getScaleX(), 3.0f);
+    skeleton->setAnimation(0, "idle", true);
+    EXPECT_EQ(sprite->getContentSize(), Size(40, 40));
+    EXPECT_FLOAT_EQ(sprite->getScaleX(), 2.0f);
+    SpriteFrameCache::destroyInstance();
+}
+
+}  // namespace
