@@ -210,6 +210,49 @@ public:
                         List<eng::Action*>& actions, const List<BubbleSprite*>& bubbles,
                         const List<HitParam>& params);
 
+    // What a shot does: leaves through the bottom and is spent, is swallowed by the bubble it
+    // struck, or lands in a cell with a ripple.
+    enum class ShotOutcome { Leaves, Swallowed, Lands };
+    // One shot traced without animation: exactly the path and cell shootBubble uses.
+    struct ShotTrace {
+        // World points the bubble flies through: the cannon, each bounce, then the end of the
+        // flight (for a landing, the contact distance re-aimed toward the cell centre).
+        List<eng::Vec2> path;
+        BubbleSprite* hit = nullptr;
+        // Where the path met the hit bubble, the top line or the bottom edge.
+        eng::Vec2 hitPoint;
+        bool reachedTop = false;
+        ShotOutcome outcome = ShotOutcome::Leaves;
+        // The landing cell and its world centre; (-1, -1) when the shot leaves.
+        int x = -1;
+        int y = -1;
+        eng::Vec2 cellCentre;
+    };
+    // Traces a shot from the cannon toward the world point `target`. Changes nothing but the
+    // wall lines, which every shot recomputes anyway; safe for the simulator and the bot.
+    void traceShot(const eng::Vec2& target, ShotTrace& out);
+    // Traces toward the aim `angle` (degrees, 0 up, positive to the right).
+    void traceShotAtAngle(float angle, ShotTrace& out);
+
+private:
+    BubbleSprite* traceSegment(const List<BubbleSprite*>& bubbles, const List<eng::Vec2>& positions, Line& line,
+                               List<eng::Vec2>& path, eng::Vec2& hitPoint, bool& reachedTop, int bounces);
+    // Index of the wall the line meets first (smallest parameter above 0.001, lower index on
+    // ties) and that parameter; -1 when it meets none (a degenerate aim).
+    int findWall(const Line& line, float& param) const;
+    eng::Vec2 getCellWorldPos(int x, int y) const;
+    void flyAndLeave(BubbleSprite* bubble, const ShotTrace& trace);
+    void flyAndSwallow(BubbleSprite* bubble, const ShotTrace& trace);
+    void flyAndLand(BubbleSprite* bubble, const ShotTrace& trace);
+    void onShotLanded(BubbleSprite* bubble, int x, int y, float recoilAngle, float recoilLength);
+    void placeShot(BubbleSprite* bubble, int x, int y);
+    // Every outcome ends so: the turn machine takes over.
+    void endShot();
+    eng::Action* makeRippleAction(BubbleSprite* shot, BubbleSprite* bubble, bool direct, const HitParam& param,
+                                  float flightTime, float settleTime);
+
+public:
+
     // ==========================================================================================
     // Matching, explosions and isolation (BoardMatch.cpp)
     // ==========================================================================================
@@ -224,6 +267,22 @@ public:
     // Scores the group (calcScore), appends it to `groups` (the board owns it from then on)
     // and adds its points to the turn total.
     void registerGroup(BubbleList* group);
+
+private:
+    void findMatchGroups();
+    void findMudClusters();
+    void showPraise();
+    bool explodeGroupsPass();
+    void countCombo();
+    bool isAnchor(BubbleSprite* bubble) const;
+    void replaceBubble(BubbleSprite* bubble, BubbleColor color, bool activate);
+    void registerBlast(List<BubbleSprite*>& members, ExplosionReason reason, float delay);
+    void registerNeighborBlast(BubbleSprite* bomb);
+    void registerMissileBlast(BubbleSprite* missile);
+    void registerRainbowGroups(BubbleSprite* ball);
+    void notifyNeighbors(BubbleSprite* bubble);
+
+public:
 
     // ==========================================================================================
     // Turn resolution (BoardTurn.cpp)
@@ -261,7 +320,33 @@ protected:
 
 private:
     // Grid helpers (Board.cpp).
+    // Lengthens the columns with nulls so that line y can be indexed, and makes it lastCol.
     void extendColumns(int y);
     int findOutsideBubble(int x, int y) const;
     bool lineHasBubble(int y) const;
+    // Whether a level-file cell can be stored: y >= 0 and, outside swing mode, x inside its line.
+    bool canHoldCell(int x, int y) const;
+    // Calls fn for every bubble in iteration order.
+    void visitBubbles(const BubbleAction& fn) const;
+    // Scrolling helpers (BoardScroll.cpp).
+    void addWall(eng::Node* parent, const char* name, const eng::Vec2& position, const eng::Size& size,
+                 const eng::Vec2& offset);
+    // How far the board layer must rise to put the lowest line its margin above the cannon.
+    float getScrollDelta() const;
+    void startSwing();
+    // Swing mode: the lowest line, too close to the cannon, leaves without score.
+    void cullLowestLine();
+    // Grows the bubble, then bursts it into its colour's particles and removes it.
+    void cullBubble(BubbleSprite* bubble);
+    // Bonus helpers (BoardBonus.cpp).
+    // Bonus-time phases 0 (clear the top), 1 (drop everything) and 5 (settle and end).
+    void clearBonusTop();
+    void dropAllForBonus();
+    void settleBonusTime();
+    // Puts the sprite at its cell's centre (under rootNode).
+    void placeAtCell(BubbleSprite* bubble);
+    // A one-shot skeletal animation at a world position, removed by the gameplay layer when it
+    // completes, then `done`; `done` runs at once when the skeleton cannot be made.
+    void playSpineEffect(const char* skeleton, const char* animation, const eng::Vec2& position,
+                         std::function<void()> done);
 };

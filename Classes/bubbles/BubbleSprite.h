@@ -91,10 +91,14 @@ public:
 protected:
     BubbleSprite() = default;
 
+    // World position of the bubble's centre.
+    eng::Vec2 getWorldPosition() const;
+    // An effect node (particles) handed to the gameplay layer at a world position.
+    void addParticleEffect(const char* file, const eng::Vec2& position, float delay) const;
+
 private:
-    void showExplosionEffect(const char* particleFile, float delay);
-    void showScore(int score, BubbleColor color, float delay);
-    // True when the drop was handed to the physics world (fruit or falling rock).
-    bool dropToPhysics(bool& keepNode);
+    // A dropped bubble turns into a falling body: not for undroppable ones, nor for
+    // creatures while the level is not won (they play their own death).
+    bool fallsAsBody() const;
     void returnToPool();
 };

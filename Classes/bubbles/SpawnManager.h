@@ -1,4 +1,5 @@
 #pragma once
+#include <unordered_set>
 #include "core/BubbleColor.h"
 #include "core/BubbleKind.h"
 #include "core/BubbleType.h"
@@ -63,6 +64,7 @@ public:
     void returnBubbleOverlap(BubbleOverlap* overlap);
 
     BubbleFruit* spawnFruit(BubbleColor color, Board* board);
+    // New and autoreleased; spawnFruit retains what it makes.
     BubbleFruit* createFruit();
     void returnFruit(BubbleFruit* fruit);
 
@@ -74,7 +76,7 @@ public:
 
     // Loads the game's sprite-frame atlases and fills the label pool up to 8.
     void preloadResources();
-    // Releases every pooled object.
+    // Releases every pooled object (objects in use keep theirs).
     void clear();
     void update() {}
 
@@ -92,8 +94,14 @@ private:
     void prepareBubble(BubbleSprite* bubble, BubbleKind kind, Board* board);
     static void resetMotion(eng::Node* node);
 
+    // Takes the one lifelong reference of a newly made object.
+    void adopt(eng::Ref* object);
+
     static SpawnManager* _instance;
     Queue<eng::Ref*> pools[POOL_COUNT];
+    // Every object holding its lifelong reference, pooled or in use, so that destroying the
+    // manager releases the ones still in use too and nothing outlives the run.
+    std::unordered_set<eng::Ref*> adopted;
     BubbleCreator bubbleCreators[BUBBLE_TYPE_MAX + 1] = {};
     OverlapCreator overlapCreators[BUBBLE_TYPE_MAX + 1] = {};
 };

@@ -1,0 +1,52 @@
+#include "bubbles/BubbleFruit.h"
+#include "board/Board.h"
+#include "bubbles/SpawnManager.h"
+#include "engine/physics/PhysicsBody.h"
+
+namespace {
+const char* const FRUIT_IMAGES[BUBBLE_COLOR_COUNT] = {
+    "",
+    "bubbles/caomei.png",
+    "bubbles/pinguo.png",
+    "bubbles/ningmeng.png",
+    "bubbles/lanmei.png",
+    "bubbles/huolongguo.png",
+};
+}  // namespace
+
+BubbleFruit* BubbleFruit::create() {
+    BubbleFruit* fruit = new BubbleFruit();
+    if (!fruit->init()) {
+        delete fruit;
+        return nullptr;
+    }
+    fruit->autorelease();
+    return fruit;
+}
+
+const char* BubbleFruit::getFruitImage(BubbleColor value) {
+    const int index = static_cast<int>(value);
+    return isValidBubbleColor(index) ? FRUIT_IMAGES[index] : "";
+}
+
+bool BubbleFruit::initWithColor(BubbleColor newColor, Board* newBoard) {
+    board = newBoard;
+    color = newColor;
+    const char* image = getFruitImage(newColor);
+    if (*image) setSpriteFrame(std::string(image));
+    return true;
+}
+
+void BubbleFruit::onDestroy() {
+    if (returned) return;
+    returned = true;
+    if (eng::PhysicsBody* body = getPhysicsBody()) body->setEnabled(false);
+    removeFromParent();
+    SpawnManager::getInstance()->returnFruit(this);
+}
+
+void BubbleFruit::onDestroyByPhysic() {
+    if (returned) return;
+    if (board) --board->fallingBodyCount;
+    onDestroy();
+}

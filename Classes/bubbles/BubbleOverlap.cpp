@@ -1,0 +1,18 @@
+#include "bubbles/BubbleOverlap.h"
+#include "bubbles/BubbleSprite.h"
+#include "bubbles/SpawnManager.h"
+
+bool BubbleOverlap::initWithKind(BubbleKind newKind, BubbleSprite* newHost) {
+    kind = newKind;
+    host = newHost;
+    return initSprite();
+}
+
+void BubbleOverlap::onDetach() {
+    if (host) {
+        if (host->overlay) host->overlay->removeFromParent();
+        host->overlay = nullptr;
+    }
+    host = nullptr;
+    SpawnManager::getInstance()->returnBubbleOverlap(this);
+}

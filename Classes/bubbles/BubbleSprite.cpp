@@ -1,0 +1,160 @@
+#include "bubbles/BubbleSprite.h"
+#include "board/Board.h"
+#include "board/BoardHost.h"
+#include "bubbles/BubbleFruit.h"
+#include "bubbles/BubbleOverlap.h"
+#include "bubbles/SpawnManager.h"
+#include "core/PhysicsTag.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsBody.h"
+#include "level/Level.h"
+
+namespace {
+constexpr float RAINBOW_EFFECT_DELAY = 0.12f;
+constexpr int TAIL_Z_ORDER = -100;
+constexpr int OVERLAY_Z_ORDER = 100;
+
+BoardHost* hostOf(const Board* board) { return board ? board->gameLayer : nullptr; }
+}  // namespace
+
+bool BubbleSprite::initWithKind(BubbleKind newKind, Board* newBoard) {
+    board = newBoard;
+    kind = newKind;
+    activated = false;
+    exploding = false;
+    pinned = false;
+    actedThisTurn = false;
+    returned = false;
+    cell = IntVec2::MINUS_ONE;
+    order = 0;
+    return initSprite();
+}
+
+bool BubbleSprite::onHit(BubbleSprite* shot, bool) {
+    if (overlay && overlay->isExplodableWhenHit()) {
+        overlay->explode();
+        return true;
+    }
+    return shot && shot->isRainbowBall();
+}
+
+bool BubbleSprite::explode(ExplosionReason reason, int score, BubbleColor color) {
+    if (exploding) return false;
+    if (reason == ExplosionReason::Match && overlay && overlay->isExplodable()) {
+        overlay->explode();
+        return false;
+    }
+    explodeSelf(reason, score, color);
+    return true;
+}
+
+eng::Vec2 BubbleSprite::getWorldPosition() const {
+    eng::Node* parent = getParent();
+    return parent ? parent->getNodeToWorldTransform().apply(getPosition()) : getPosition();
+}
+
+void BubbleSprite::addParticleEffect(const char* file, const eng::Vec2& position, float delay) const {
+    BoardHost* host = hostOf(board);
+    if (!host || !file || !*file) return;
+    eng::ParticleSystem* particles = eng::ParticleSystem::create(file);
+    if (particles) host->addEffect(particles, position, nullptr, delay, true);
+}
+
+void BubbleSprite::explodeSelf(ExplosionReason reason, int score, BubbleColor color) {
+    exploding = true;
+    const eng::Vec2 position = getWorldPosition();
+    BoardHost* host = hostOf(board);
+    if (reason == ExplosionReason::Rainbow) {
+        addParticleEffect("new/particles/wucaiqiudie.plist", position, RAINBOW_EFFECT_DELAY);
+        if (host) host->showScoreLabel(position, score, BubbleColor::None, RAINBOW_EFFECT_DELAY);
+    } else if (reason == ExplosionReason::Missile) {
+        // Sounds named by file are played straight through the audio engine at full volume.
+        eng::AudioEngine::play2d("sounds/rocket_boom.ogg");
+        addParticleEffect("new/particles/rocketdie.plist", position, 0.0f);
+        if (host) host->showScoreLabel(position, score, BubbleColor::None, 0.0f);
+    } else if (reason == ExplosionReason::Drop && fallsAsBody()) {
+        if (hasColor()) {
+            // A fruit falls in the bubble's place; the bubble goes back to its pool now.
+            BubbleFruit* fruit = SpawnManager::getInstance()->spawnFruit(getColor(), board);
+            if (host && fruit) host->addBubbleOrFruit(fruit, position, 1.0f, PhysicsTag::Fruit);
+            returnToPool();
+            return;
+        }
+        if (getType() == BubbleType::Rock) {
+            // The rock falls itself; onDestroyByPhysic returns it when it lands or leaves.
+            removeFromParent();
+            if (host) host->addBubbleOrFruit(this, position, board->bubbleScale, PhysicsTag::Bubble);
+            return;
+        }
+    } else if (!isRainbowBall() && host) {
+        host->showScoreLabel(position, score, getColor(), 0.0f);
+    }
+    if (playDeathAnimation(reason, score, color)) return;
+    // Bosses are removed by the board, together with their children.
+    if (isBoss()) return;
+    returnToPool();
+}
+
+bool BubbleSprite::fallsAsBody() const {
+    const bool levelWon = board && board->level && board->level->isSuccess();
+    return isDroppable() && !(isEnemy() && !levelWon);
+}
+
+void BubbleSprite::returnToPool() {
+    if (returned) return;
+    returned = true;
+    if (eng::PhysicsBody* body = getPhysicsBody()) body->setEnabled(false);
+    removeFromParent();
+    SpawnManager::getInstance()->returnBubbleSprite(this);
+}
+
+void BubbleSprite::onDestroy() { returnToPool(); }
+
+void BubbleSprite::onDestroyByPhysic() {
+    if (returned) return;
+    if (board) --board->fallingBodyCount;
+    returnToPool();
+}
+
+void BubbleSprite::setOverlap(BubbleOverlap* overlap) {
+    overlay = overlap;
+    if (!overlap || !image) return;
+    const eng::Size& size = image->getContentSize();
+    overlap->setPosition(size.width * 0.5f, size.height * 0.5f);
+    image->addChild(overlap, OVERLAY_Z_ORDER);
+    overlap->onAttach();
+}
+
+BubbleOverlap* BubbleSprite::removeOverlap() {
+    BubbleOverlap* taken = overlay;
+    if (taken) taken->removeFromParent();
+    overlay = nullptr;
+    return taken;
+}
+
+void BubbleSprite::setPivotRotation(float degrees) {
+    setRotation(degrees);
+    if (image) image->setRotation(-degrees);
+}
+
+void BubbleSprite::addTail(eng::Node* node) {
+    if (!node || tail) return;
+    tail = node;
+    addChild(node, TAIL_Z_ORDER);
+}
+
+eng::Node* BubbleSprite::removeTail() {
+    eng::Node* taken = tail;
+    tail = nullptr;
+    if (!taken) return nullptr;
+    // The caller may still use the trail this frame; the parent held the only reference.
+    taken->retain();
+    removeChild(taken, true);
+    taken->autorelease();
+    return taken;
+}
+
+void BubbleSprite::setTailRotation(float degrees) {
+    if (tail) tail->setRotation(degrees);
+}

@@ -1,0 +1,256 @@
+#include "bubbles/SpawnManager.h"
+#include <cstdio>
+#include "bubbles/BubbleBoss.h"
+#include "bubbles/BubbleBossChild.h"
+#include "bubbles/BubbleClasses.h"
+#include "bubbles/BubbleFruit.h"
+#include "bubbles/BubbleOverlap.h"
+#include "bubbles/BubbleSprite.h"
+#include "core/BubbleColorTable.h"
+#include "engine/base/Log.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/text/Label.h"
+
+SpawnManager* SpawnManager::_instance = nullptr;
+
+namespace {
+const char* const ATLASES[] = {
+    "bubbles.plist",
+    "new/play/img_bubbles.plist",
+    "new/play/img_bubble2.plist",
+    "new/play/bubble_effects.plist",
+    "new/play/cannon_shoot.plist",
+    "new/play/img_frog.plist",
+    "new/play/img_mud.plist",
+    "new/play/img_tiko.plist",
+    "new/play/muddy_slime.plist",
+    "new/play/img_feather.plist",
+    "new/play/img_newimages1.plist",
+};
+
+std::string formatNumber(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", n);
+    return text;
+}
+}  // namespace
+
+SpawnManager* SpawnManager::getInstance() {
+    if (!_instance) _instance = new SpawnManager();
+    return _instance;
+}
+
+void SpawnManager::destroyInstance() {
+    delete _instance;
+    _instance = nullptr;
+}
+
+SpawnManager::SpawnManager() { registerBubbleClasses(*this); }
+
+SpawnManager::~SpawnManager() {
+    clear();
+    for (eng::Ref* object : adopted) object->release();
+}
+
+void SpawnManager::registerBubbleClass(BubbleType type, BubbleCreator creator) {
+    if (isBubblePool(static_cast<int>(type))) bubbleCreators[static_cast<int>(type)] = creator;
+}
+
+void SpawnManager::registerOverlapClass(BubbleType type, OverlapCreator creator) {
+    if (isOverlapPool(static_cast<int>(type))) overlapCreators[static_cast<int>(type)] = creator;
+}
+
+bool SpawnManager::isBubblePool(int type) { return type >= 1 && type <= BUBBLE_TYPE_MAX && !isOverlapPool(type); }
+
+bool SpawnManager::isOverlapPool(int type) {
+    return type >= static_cast<int>(BubbleType::Straw) && type <= static_cast<int>(BubbleType::MuddySlime);
+}
+
+void SpawnManager::adopt(eng::Ref* object) {
+    object->retain();
+    adopted.insert(object);
+}
+
+int SpawnManager::getPooledCount(int pool) const {
+    return pool >= 0 && pool < POOL_COUNT ? pools[pool].count : 0;
+}
+
+void SpawnManager::resetMotion(eng::Node* node) {
+    eng::PhysicsBody* body = node->getPhysicsBody();
+    if (!body) return;
+    body->setVelocity(eng::Vec2::ZERO);
+    body->setAngularVelocity(0.0f);
+    body->resetForces();
+}
+
+// --- bubbles ----------------------------------------------------------------------------------
+
+BubbleSprite* SpawnManager::spawnBubbleSprite(BubbleType type, BubbleColor color, Board* board) {
+    return spawnBubbleSprite(BubbleKind(type, color), board);
+}
+
+BubbleSprite* SpawnManager::spawnBubbleSprite(BubbleKind kind, Board* board) {
+    const int type = static_cast<int>(kind.type());
+    if (!isBubblePool(type)) {
+        eng::log("SpawnManager: no bubble class makes type %d", type);
+        return nullptr;
+    }
+    BubbleSprite* bubble = static_cast<BubbleSprite*>(pools[type].pop());
+    if (!bubble) {
+        bubble = createBubbleSprite(kind.type());
+        if (!bubble) return nullptr;
+        adopt(bubble);
+    }
+    prepareBubble(bubble, kind, board);
+    return bubble;
+}
+
+BubbleSprite* SpawnManager::createBubbleSprite(BubbleType type) {
+    const int index = static_cast<int>(type);
+    if (!isBubblePool(index)) return nullptr;
+    if (!bubbleCreators[index]) {
+        eng::log("SpawnManager: bubble type %d has no registered class", index);
+        return nullptr;
+    }
+    return bubbleCreators[index]();
+}
+
+BubbleSprite* SpawnManager::createBubbleSpriteAlways(BubbleKind kind, Board* board) {
+    BubbleSprite* bubble = createBubbleSprite(kind.type());
+    if (!bubble) return nullptr;
+    adopt(bubble);
+    prepareBubble(bubble, kind, board);
+    return bubble;
+}
+
+void SpawnManager::prepareBubble(BubbleSprite* bubble, BubbleKind kind, Board* board) {
+    bubble->initWithKind(kind, board);
+    bubble->setRotation(0.0f);
+    bubble->setOpacity(255);
+    bubble->setVisible(true);
+    bubble->setPivotRotation(0.0f);
+    if (bubble->image) {
+        bubble->image->setScale(1.0f);
+        bubble->image->setPosition(eng::Vec2::ZERO);
+    }
+    resetMotion(bubble);
+}
+
+void SpawnManager::returnBubbleSprite(BubbleSprite* bubble) {
+    if (!bubble) return;
+    if (bubble->overlay) returnBubbleOverlap(bubble->removeOverlap());
+    if (bubble->isBoss()) {
+        BubbleBoss* boss = static_cast<BubbleBoss*>(bubble);
+        // onDestroy takes a child off the scene and brings it back here; one already returned
+        // (and perhaps spawned again for another boss) is left alone.
+        for (BubbleBossChild* child : boss->children) {
+            if (child->boss == boss) child->onDestroy();
+        }
+        boss->children.clear();
+    } else if (bubble->isBossChild()) {
+        static_cast<BubbleBossChild*>(bubble)->boss = nullptr;
+    }
+    pools[static_cast<int>(bubble->getType())].push(bubble);
+}
+
+// --- overlays ---------------------------------------------------------------------------------
+
+BubbleOverlap* SpawnManager::spawnBubbleOverlap(BubbleKind kind, BubbleSprite* host) {
+    const int type = static_cast<int>(kind.type());
+    if (!isOverlapPool(type)) return nullptr;
+    BubbleOverlap* overlap = static_cast<BubbleOverlap*>(pools[type].pop());
+    if (!overlap) {
+        overlap = createBubbleOverlap(kind.type());
+        if (!overlap) return nullptr;
+        adopt(overlap);
+    }
+    overlap->initWithKind(kind, host);
+    overlap->setRotation(0.0f);
+    overlap->setVisible(true);
+    return overlap;
+}
+
+BubbleOverlap* SpawnManager::createBubbleOverlap(BubbleType type) {
+    const int index = static_cast<int>(type);
+    if (!isOverlapPool(index)) return nullptr;
+    if (!overlapCreators[index]) {
+        eng::log("SpawnManager: overlay type %d has no registered class", index);
+        return nullptr;
+    }
+    return overlapCreators[index]();
+}
+
+void SpawnManager::returnBubbleOverlap(BubbleOverlap* overlap) {
+    if (overlap && isOverlapPool(static_cast<int>(overlap->getType()))) {
+        pools[static_cast<int>(overlap->getType())].push(overlap);
+    }
+}
+
+// --- fruits and labels ------------------------------------------------------------------------
+
+BubbleFruit* SpawnManager::spawnFruit(BubbleColor color, Board* board) {
+    BubbleFruit* fruit = static_cast<BubbleFruit*>(pools[FRUIT_POOL].pop());
+    if (!fruit) {
+        fruit = createFruit();
+        if (!fruit) return nullptr;
+        adopt(fruit);
+    }
+    fruit->initWithColor(color, board);
+    fruit->removeAllChildren();
+    fruit->returned = false;
+    fruit->setRotation(0.0f);
+    fruit->setVisible(true);
+    resetMotion(fruit);
+    return fruit;
+}
+
+BubbleFruit* SpawnManager::createFruit() { return BubbleFruit::create(); }
+
+void SpawnManager::returnFruit(BubbleFruit* fruit) {
+    if (fruit) pools[FRUIT_POOL].push(fruit);
+}
+
+eng::Label* SpawnManager::createScoreLabel(int n) {
+    eng::Label* label = eng::Label::createWithBMFont(SCORE_FONT, formatNumber(n), eng::TextAlign::Center);
+    if (!label) return nullptr;
+    label->setScale(SCORE_LABEL_SCALE);
+    adopt(label);
+    return label;
+}
+
+eng::Label* SpawnManager::spawnScoreLabel(int n, BubbleColor color) {
+    eng::Label* label = static_cast<eng::Label*>(pools[LABEL_POOL].pop());
+    if (label) {
+        label->setString(formatNumber(n));
+        label->setOpacity(255);
+    } else {
+        label = createScoreLabel(n);
+        if (!label) return nullptr;
+    }
+    label->setColor(BubbleColorTable::getTint(color));
+    return label;
+}
+
+void SpawnManager::returnScoreLabel(eng::Label* label) {
+    if (label) pools[LABEL_POOL].push(label);
+}
+
+void SpawnManager::preloadResources() {
+    eng::SpriteFrameCache* frames = eng::SpriteFrameCache::getInstance();
+    for (const char* atlas : ATLASES) frames->addSpriteFramesWithFile(atlas);
+    while (pools[LABEL_POOL].count < PRELOADED_LABELS) {
+        eng::Label* label = createScoreLabel(0);
+        if (!label) break;
+        pools[LABEL_POOL].push(label);
+    }
+}
+
+void SpawnManager::clear() {
+    for (Queue<eng::Ref*>& pool : pools) {
+        while (eng::Ref* object = pool.pop()) {
+            adopted.erase(object);
+            object->release();
+        }
+    }
+}
