@@ -1,0 +1,71 @@
+#pragma once
+#include <functional>
+#include <vector>
+#include "engine/base/Color.h"
+#include "engine/base/RefPtr.h"
+#include "engine/events/KeyCode.h"
+#include "engine/scene/Layer.h"
+
+namespace eng {
+class Event;
+class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
+class FiniteTimeAction;
+}  // namespace eng
+
+// A modal dialog: a dimming mask beneath it, a drop-in from one screen above, touches claimed
+// so nothing beneath hears them, the back key (when allowed) and close listeners told the
+// reason once it has left its parent. It lives as long as the node it is shown on holds it.
+class Popup : public eng::Layer {
+public:
+    using CloseListener = std::function<void(int reason)>;
+
+    static constexpr int MASK_Z_ORDER = -10000;
+    static constexpr int REASON_NONE = -1;
+    static constexpr int REASON_BACK_KEY = -2;
+    static constexpr int REASON_CLOSED = 0;
+
+    // A hidden mask of (0, 0, 0, 120).
+    static Popup* create();
+    static Popup* createWithMask(bool visible, const eng::Color4B& color);
+    virtual bool initWithMask(bool visible, const eng::Color4B& color);
+
+    // `action` null: the default show action, or an instant show when that is null too.
+    void show(eng::Node* parent, int z, eng::FiniteTimeAction* action = nullptr);
+    // `action` null: the default close action, or an instant hide when that is null too.
+    virtual void close(eng::FiniteTimeAction* action = nullptr);
+    virtual void onShow();
+    virtual void onClose();
+    virtual void onBeforeShow();
+    virtual eng::FiniteTimeAction* getDefaultShowAction();
+    virtual eng::FiniteTimeAction* getDefaultCloseAction();
+
+    void onEnterTransitionDidFinish() override;
+
+    // Appends to the listeners told, in order, after the popup has closed.
+    void addCloseListener(CloseListener listener);
+    // Makes `listener` the only one.
+    void setCloseListener(CloseListener listener);
+    std::size_t getCloseListenerCount() const { return _closeListeners.size(); }
+
+    void setBackKeyEnabled(bool enabled) { _backKeyEnabled = enabled; }
+    bool isBackKeyEnabled() const { return _backKeyEnabled; }
+    int getCloseReason() const { return _closeReason; }
+    eng::LayerColor* getMask() const { return _mask; }
+
+protected:
+    Popup() = default;
+    void onKeyReleased(eng::KeyCode key, eng::Event* event);
+
+    eng::LayerColor* _mask = nullptr;
+    bool _backKeyEnabled = false;
+    int _closeReason = REASON_NONE;
+    std::vector<CloseListener> _closeListeners;
+
+private:
+    void registerInputListeners();
+    void finishClose();
+
+    eng::RefPtr<eng::EventListenerKeyboard> _keyListener;
+    eng::RefPtr<eng::EventListenerTouchOneByOne> _touchListener;
+};
