@@ -349,4 +349,21 @@ private:
     // completes, then `done`; `done` runs at once when the skeleton cannot be made.
     void playSpineEffect(const char* skeleton, const char* animation, const eng::Vec2& position,
                          std::function<void()> done);
+    // Turn helpers (BoardTurn.cpp).
+    // Both turn states open alike: true when the groups are resolved, nothing flies or
+    // scrolls, the field has scrolled and the level did not end now.
+    bool isSettled();
+    bool settleAndCheckEnd();
+    void updateResolving();
+    void updateStarting();
+    void warnFewMovesLeft();
+    void applyWinStreakReward();
+    void changeChameleons();
+    void moveTornados();
+    // The cells a ready tornado may carry its neighbours to.
+    void getTornadoTargets(const BubbleSprite* tornado, const List<IntVec2>& keepAway, List<IntVec2>& out) const;
+    void rotateWaterwheels();
+    void moveSnails();
+    void throwFoxBubbles();
+    void throwFoxBubble(const IntVec2& cell);
 };

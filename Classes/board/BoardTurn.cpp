@@ -1,9 +1,359 @@
-// Placeholder definitions, so the game links while this area is being written. The owner of
-// this file replaces each one with the real definition (and removes this comment).
+// The board's per-frame turn machine: waiting for animations, resolving, the end test, the
+// between-turn moves of the special bubbles, the start items and the per-turn reset.
+#include <algorithm>
+#include <cstdlib>
 #include "board/Board.h"
+#include "board/BoardHost.h"
+#include "bubbles/BubbleChameleon.h"
+#include "bubbles/BubbleEffects.h"
+#include "bubbles/BubbleList.h"
+#include "bubbles/BubbleOverlap.h"
+#include "bubbles/BubbleSprite.h"
+#include "bubbles/BubbleTornado.h"
+#include "bubbles/BubbleWaterwheel.h"
+#include "bubbles/SpawnManager.h"
+#include "core/Math.h"
+#include "data/GameData.h"
+#include "engine/actions/Actions.h"
+#include "engine/sprites/Sprite.h"
+#include "gameplay/GameState.h"
+#include "level/Level.h"
 
-void Board::update(float) {}
-void Board::onBeforeNewTurn() {}
-bool Board::checkGameEnd() { return false; }
-void Board::resetForNewTurn() {}
-void Board::updateBubbleColors() {}
+namespace {
+
+// Extra moves of the win-streak reward by the streak clamped to 0..3.
+constexpr int STREAK_REWARD[] = {0, 3, 4, 5};
+constexpr int MAX_STREAK = 3;
+constexpr int START_ITEM_AMOUNT = 3;
+constexpr int WARNING_MOVES = 5;
+constexpr const char* SOUND_FIVE_LEFT = "sounds/5bubbles_left.ogg";
+// The colour census looks at the nine lowest lines.
+constexpr int CENSUS_LINES = 9;
+
+// A tornado acts on the turn its state counter reaches this; it lands within this many lines
+// of itself, never at either end of a line, and never within this many cells of itself or of
+// another tornado's cell or target.
+constexpr int TORNADO_READY_STATE = 3;
+constexpr int TORNADO_REACH = 5;
+constexpr int TORNADO_CLEARANCE = 2;
+
+constexpr float SNAIL_MOVE_TIME = 0.5f;
+// Weasel levels: 2, 3 or 4 bubbles are thrown per turn, at this speed.
+constexpr int FOX_MIN_THROWS = 2;
+constexpr int FOX_THROW_LIMIT = 5;
+constexpr float FOX_THROW_SPEED = 2560.0f;
+constexpr int FOX_THROW_Z_ORDER = 4;
+
+bool isSnail(const BubbleSprite* bubble) {
+    return bubble->getType() == BubbleType::BombSnail ||
+           (bubble->overlay && bubble->overlay->getType() == BubbleType::Snail);
+}
+
+bool isNear(const IntVec2& a, const IntVec2& b) {
+    return std::abs(a.x - b.x) <= TORNADO_CLEARANCE && std::abs(a.y - b.y) <= TORNADO_CLEARANCE;
+}
+
+bool staysOutOfWheel(const BubbleSprite* bubble) {
+    return bubble->actedThisTurn || bubble->isBoss() || bubble->isBossChild();
+}
+
+}  // namespace
+
+// --- per-frame update -------------------------------------------------------------------------
+
+void Board::update(float dt) {
+    if (GameState::_isPaused) return;
+    if (GameState::_isEnded) {
+        if (GameState::_isBonusTime) updateBonusTime(dt);
+        return;
+    }
+    if (busyCount > 0) return;
+    for (BubbleList* group : groups) group->update(dt);
+    if (GameState::_state == GameState::RESOLVING) {
+        updateResolving();
+    } else if (GameState::_state == GameState::STARTING) {
+        updateStarting();
+    }
+}
+
+bool Board::isSettled() {
+    // explodeBubbles runs first for its side effects: it is the step that empties the groups.
+    const bool finished = explodeBubbles();
+    return !finished && groups.empty() && flyingTargetCount <= 0 && !isScrolling;
+}
+
+bool Board::settleAndCheckEnd() {
+    if (!isSettled()) return false;
+    doScrolling();
+    if (!groups.empty()) return false;
+    return !checkGameEnd();
+}
+
+void Board::updateResolving() {
+    if (!settleAndCheckEnd()) return;
+    if (!newTurnDone) {
+        onBeforeNewTurn();
+        newTurnDone = true;
+        return;
+    }
+    if (!boosterShot && level->remainMove == WARNING_MOVES) warnFewMovesLeft();
+    resetForNewTurn();
+    if (gameLayer) gameLayer->checkFriendBubble();
+    GameState::_state = GameState::WAITING;
+}
+
+void Board::warnFewMovesLeft() {
+    BubbleEffects::playSound(SOUND_FIVE_LEFT);
+    if (!gameLayer) return;
+    gameLayer->showLabelEffect("bubblesleft");
+    gameLayer->doWorriedSpine();
+    if (heroAvailable) {
+        heroAvailable = false;
+        gameLayer->showHeroPig();
+    }
+}
+
+void Board::updateStarting() {
+    if (!settleAndCheckEnd()) return;
+    // One item per frame, in LevelItem order; each holds isScrolling until its animation ends.
+    while (startItemIndex < LEVEL_ITEM_COUNT) {
+        const int index = startItemIndex++;
+        if (level->startItems[index]) {
+            level->startItems[index] = false;
+            applyLevelItem(static_cast<LevelItem>(index), START_ITEM_AMOUNT);
+            return;
+        }
+    }
+    applyWinStreakReward();
+    GameState::_state = GameState::WAITING;
+}
+
+void Board::applyWinStreakReward() {
+    GameData* data = GameData::getInstance();
+    const int streak = data->getCurWinStreak();
+    const int clamped = std::clamp(streak, 0, MAX_STREAK);
+    data->setCurWinStreak(clamped);
+    if (!level->isChallenge && streak > 0 && data->isWinStreakPeriodNow()) {
+        applyLevelItem(LevelItem::ExtraMoves, STREAK_REWARD[clamped]);
+    }
+}
+
+// --- end of level -----------------------------------------------------------------------------
+
+bool Board::checkGameEnd() {
+    // The chomper alone remains: it counts as defeated.
+    if (isSwingMode && getBubbleCount() == 1) level->addTarget();
+    const bool won = level->isSuccess();
+    if (!won && level->remainMove > 0) return false;
+    if (won) {
+        GameState::_state = GameState::WON;
+        GameState::_isEnded = true;
+        if (!GameState::_isBonusTime) {
+            GameState::_isBonusTime = true;
+            bonusPhase = 0;
+            bonusTimer = 0.0f;
+            level->Level_Up();
+        }
+        if (gameLayer) gameLayer->tikoDoVictory();
+        return true;
+    }
+    if (gameLayer) gameLayer->onGameFailed();
+    return true;
+}
+
+// --- new turn ---------------------------------------------------------------------------------
+
+void Board::resetForNewTurn() {
+    updateBubbleColors();
+    doBubbles({}, [](BubbleSprite* bubble) { bubble->actedThisTurn = false; });
+    if (!boosterShot) {
+        if (comboCounted) {
+            comboCounted = false;
+        } else {
+            comboCount = 0;
+            if (gameLayer) gameLayer->setFever(FeverMode::None);
+        }
+    }
+    boosterShot = false;
+}
+
+void Board::updateBubbleColors() {
+    int counts[BUBBLE_COLOR_COUNT] = {};
+    const int top = std::max(0, lastCol - (CENSUS_LINES - 1));
+    for (int y = lastCol; y >= top; --y) {
+        for (int x = 0; x < getCellCount(y); ++x) {
+            const BubbleSprite* bubble = getBubble(x, y);
+            if (!bubble) continue;
+            const int color = static_cast<int>(bubble->getColor());
+            if (isValidBubbleColor(color)) ++counts[color];
+        }
+    }
+    level->updateColors(counts, 0);
+}
+
+// --- between-turn moves -----------------------------------------------------------------------
+
+void Board::onBeforeNewTurn() {
+    doBubbles({}, [](BubbleSprite* bubble) { bubble->activated = false; });
+    changeChameleons();
+    moveTornados();
+    rotateWaterwheels();
+    moveSnails();
+    if (level->mode == LevelMode::BeatWeasel && gameLayer && gameLayer->foxIsAngry()) throwFoxBubbles();
+}
+
+void Board::changeChameleons() {
+    List<BubbleSprite*> chameleons;
+    getBubbles2(chameleons, [](BubbleType type) { return type == BubbleType::Chameleon; });
+    for (BubbleSprite* bubble : chameleons) {
+        if (auto* chameleon = dynamic_cast<BubbleChameleon*>(bubble)) chameleon->changeColor();
+    }
+}
+
+void Board::moveTornados() {
+    List<BubbleSprite*> tornados;
+    getBubbles2(tornados, [](BubbleType type) { return type == BubbleType::Tornado; });
+    for (BubbleSprite* tornado : tornados) tornado->actedThisTurn = true;
+    List<IntVec2> keepAway;
+    const int topLine = getTopVisibleLine();
+    for (BubbleSprite* bubble : tornados) {
+        auto* tornado = dynamic_cast<BubbleTornado*>(bubble);
+        if (!tornado || tornado->cell.y < topLine) {
+            keepAway.add(bubble->cell);
+            continue;
+        }
+        tornado->updateState();
+        if (tornado->stateCounter != TORNADO_READY_STATE) {
+            keepAway.add(tornado->cell);
+            continue;
+        }
+        List<BubbleSprite*> carried;
+        getNeighborBubbles(tornado, carried, [](BubbleSprite* neighbour) {
+            return !neighbour->actedThisTurn && !neighbour->isBoss() && !neighbour->isBossChild();
+        });
+        if (carried.empty()) continue;
+        for (BubbleSprite* neighbour : carried) neighbour->actedThisTurn = true;
+        List<IntVec2> targets;
+        getTornadoTargets(tornado, keepAway, targets);
+        const IntVec2 target = targets.empty() ? tornado->cell : targets[Math::random(targets.count)];
+        keepAway.add(target);
+        tornado->runAndGo(carried, target, [this]() { ++busyCount; }, [this]() { --busyCount; });
+    }
+}
+
+void Board::getTornadoTargets(const BubbleSprite* tornado, const List<IntVec2>& keepAway,
+                              List<IntVec2>& out) const {
+    const IntVec2 home = tornado->cell;
+    const int last = std::min(home.y + TORNADO_REACH, lastCol);
+    for (int y = std::max(0, home.y - TORNADO_REACH); y <= last; ++y) {
+        for (int x = 1; x < getCellCount(y) - 1; ++x) {
+            if (!hasBubble(x, y) && hasNeighborBubble(x, y)) out.add(IntVec2(x, y));
+        }
+    }
+    // First the cells near the tornado, then those near each kept-away cell.
+    auto removeNear = [&out](const IntVec2& centre) {
+        for (int i = out.count - 1; i >= 0; --i) {
+            if (isNear(out[i], centre)) out.removeAt(i);
+        }
+    };
+    removeNear(home);
+    for (const IntVec2& cell : keepAway) removeNear(cell);
+}
+
+void Board::rotateWaterwheels() {
+    List<BubbleSprite*> wheels;
+    getBubbles2(wheels, [](BubbleType type) { return type == BubbleType::Waterwheel; });
+    for (BubbleSprite* wheel : wheels) wheel->actedThisTurn = true;
+    for (BubbleSprite* wheel : wheels) {
+        List<BubbleSprite*> ring(DIRECTION_COUNT);
+        bool occupied = false;
+        bool blocked = false;
+        for (int d = 0; d < DIRECTION_COUNT; ++d) {
+            int x = 0;
+            int y = 0;
+            getNeighborPos(wheel, d, x, y);
+            BubbleSprite* bubble = getBubble(x, y);
+            ring.add(bubble);
+            if (!bubble) continue;
+            occupied = true;
+            blocked = blocked || staysOutOfWheel(bubble);
+        }
+        auto* waterwheel = dynamic_cast<BubbleWaterwheel*>(wheel);
+        if (!occupied || blocked || !waterwheel) continue;
+        for (BubbleSprite* bubble : ring) {
+            if (bubble) bubble->actedThisTurn = true;
+        }
+        waterwheel->rotate(ring, [this]() { ++busyCount; }, [this]() { --busyCount; });
+    }
+}
+
+void Board::moveSnails() {
+    List<BubbleSprite*> snails;
+    getBubbles(snails, [](BubbleSprite* bubble) {
+        return !bubble->exploding && !bubble->actedThisTurn && isSnail(bubble);
+    });
+    for (BubbleSprite* snail : snails) snail->actedThisTurn = true;
+    for (BubbleSprite* snail : snails) {
+        List<BubbleSprite*> neighbours;
+        getNeighborBubbles(snail, neighbours, [](BubbleSprite* bubble) {
+            return !bubble->exploding && !bubble->actedThisTurn && bubble->isMovable() && !bubble->isBoss();
+        });
+        if (neighbours.empty()) continue;
+        BubbleSprite* picked = neighbours[Math::random(neighbours.count)];
+        picked->actedThisTurn = true;
+        ++busyCount;
+        const eng::Vec2 snailPosition = snail->getPosition();
+        picked->runAction(eng::MoveTo::create(SNAIL_MOVE_TIME, snailPosition));
+        snail->runAction(eng::Sequence::create(eng::MoveTo::create(SNAIL_MOVE_TIME, picked->getPosition()),
+                                               eng::CallFunc::create([this, snail, picked]() {
+                                                   swapBubbles(snail, picked, true);
+                                                   --busyCount;
+                                               })));
+    }
+}
+
+void Board::throwFoxBubbles() {
+    recalcLastCol();
+    int from = 0;
+    for (int y = lastCol - 1; y > 0; --y) {
+        if (!lineHasBubble(y)) {
+            from = y;
+            break;
+        }
+    }
+    List<IntVec2> cells;
+    for (int y = from; y <= lastCol; ++y) {
+        for (int x = 0; x < getCellCount(y); ++x) {
+            if (!hasBubble(x, y) && hasNeighborBubble(x, y)) cells.add(IntVec2(x, y));
+        }
+    }
+    const int throws = Math::random(FOX_MIN_THROWS, FOX_THROW_LIMIT);
+    while (cells.count > throws) cells.removeAt(Math::random(cells.count));
+    for (const IntVec2& cell : cells) throwFoxBubble(cell);
+    if (gameLayer) gameLayer->foxDoLaugh();
+}
+
+void Board::throwFoxBubble(const IntVec2& cell) {
+    auto land = [this, cell]() {
+        BubbleSprite* bubble = spawnManager ? spawnManager->spawnBubbleSprite(level->getCannonBubble(), this) : nullptr;
+        if (bubble) addBubble(bubble, cell.x, cell.y);
+    };
+    eng::Sprite* ball = eng::Sprite::createWithSpriteFrameName("bubbles/foxbubble.png");
+    if (!ball || ball->getContentSize().width <= 0.0f) {
+        // Without its picture the throw still lands, at once.
+        land();
+        return;
+    }
+    ball->setScale(2.0f * radius / ball->getContentSize().width);
+    const eng::Vec2 start = convertToNodeSpace(gameLayer->getFoxThrowPoint());
+    const eng::Vec2 target = getBubblePos(cell.x, cell.y, BubbleType::Simple);
+    ball->setPosition(start);
+    addChild(ball, FOX_THROW_Z_ORDER);
+    ++busyCount;
+    ball->runAction(eng::Sequence::create(eng::MoveTo::create(start.distance(target) / FOX_THROW_SPEED, target),
+                                          eng::CallFunc::create([this, land]() {
+                                              land();
+                                              --busyCount;
+                                          }),
+                                          eng::RemoveSelf::create()));
+}
