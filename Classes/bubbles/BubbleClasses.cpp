@@ -1,10 +1,55 @@
 #include "bubbles/BubbleClasses.h"
+#include "bubbles/BubbleBomb.h"
+#include "bubbles/BubbleBombSnail.h"
+#include "bubbles/BubbleBonus.h"
+#include "bubbles/BubbleBoosterRainbow.h"
 #include "bubbles/BubbleBossChild.h"
+#include "bubbles/BubbleChameleon.h"
+#include "bubbles/BubbleFeather.h"
+#include "bubbles/BubbleFox.h"
+#include "bubbles/BubbleFrog.h"
+#include "bubbles/BubbleMissile.h"
+#include "bubbles/BubbleMud.h"
+#include "bubbles/BubbleMuddySlime.h"
+#include "bubbles/BubbleMysteryBox.h"
+#include "bubbles/BubbleRainbow.h"
+#include "bubbles/BubbleRock.h"
 #include "bubbles/BubbleSimple.h"
+#include "bubbles/BubbleSnail.h"
+#include "bubbles/BubbleSpiderWhite.h"
+#include "bubbles/BubbleStraw.h"
+#include "bubbles/BubbleTornado.h"
+#include "bubbles/BubbleWaterwheel.h"
+#include "bubbles/BubbleWhiteBoss.h"
+#include "bubbles/BubbleWhiteChick.h"
 #include "bubbles/SpawnManager.h"
 
 // Each bubble and overlay class adds its line here: the type and its createInstance.
 void registerBubbleClasses(SpawnManager& manager) {
     manager.registerBubbleClass(BubbleType::Simple, &BubbleSimple::createInstance);
+    manager.registerBubbleClass(BubbleType::Chameleon, &BubbleChameleon::createInstance);
+    manager.registerBubbleClass(BubbleType::WhiteChick, &BubbleWhiteChick::createInstance);
+    manager.registerBubbleClass(BubbleType::WhiteBossSmall, &BubbleWhiteBoss::createInstance);
+    manager.registerBubbleClass(BubbleType::WhiteBossMedium, &BubbleWhiteBoss::createInstance);
+    manager.registerBubbleClass(BubbleType::WhiteBossLarge, &BubbleWhiteBoss::createInstance);
+    manager.registerBubbleClass(BubbleType::Fox, &BubbleFox::createInstance);
+    manager.registerBubbleClass(BubbleType::SpiderWhite, &BubbleSpiderWhite::createInstance);
+    manager.registerBubbleClass(BubbleType::Rock, &BubbleRock::createInstance);
+    manager.registerBubbleClass(BubbleType::Rainbow, &BubbleRainbow::createInstance);
+    manager.registerBubbleClass(BubbleType::Frog, &BubbleFrog::createInstance);
+    manager.registerBubbleClass(BubbleType::Waterwheel, &BubbleWaterwheel::createInstance);
+    manager.registerBubbleClass(BubbleType::Missile, &BubbleMissile::createInstance);
+    manager.registerBubbleClass(BubbleType::Bomb, &BubbleBomb::createInstance);
+    manager.registerBubbleClass(BubbleType::Mud, &BubbleMud::createInstance);
+    manager.registerBubbleClass(BubbleType::Bonus, &BubbleBonus::createInstance);
+    manager.registerBubbleClass(BubbleType::BombSnail, &BubbleBombSnail::createInstance);
+    manager.registerBubbleClass(BubbleType::MysteryBox, &BubbleMysteryBox::createInstance);
+    manager.registerBubbleClass(BubbleType::Tornado, &BubbleTornado::createInstance);
+    manager.registerOverlapClass(BubbleType::Straw, &BubbleStraw::createInstance);
+    manager.registerOverlapClass(BubbleType::Snail, &BubbleSnail::createInstance);
+    manager.registerOverlapClass(BubbleType::MuddySlime, &BubbleMuddySlime::createInstance);
+    manager.registerBubbleClass(BubbleType::Feather, &BubbleFeather::createInstance);
     manager.registerBubbleClass(BubbleType::BossChild, &BubbleBossChild::createInstance);
+    manager.registerBubbleClass(BubbleType::BoosterRainbow, &BubbleBoosterRainbow::createInstance);
+    manager.registerBubbleClass(BubbleType::FriendRainbow, &BubbleBoosterRainbow::createInstance);
 }

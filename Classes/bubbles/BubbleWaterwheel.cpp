@@ -1,0 +1,70 @@
+#include "bubbles/BubbleWaterwheel.h"
+#include "board/Board.h"
+#include "board/BoardHost.h"
+#include "bubbles/BubbleEffects.h"
+#include "core/CircleTo.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/RotateBy.h"
+#include "engine/actions/Sequence.h"
+
+namespace {
+// One clockwise step around the wheel: the bubble from direction `from` moves to `to`. The
+// order follows the cycle, so that each move into an occupied cell swaps with the bubble
+// whose own move comes next.
+struct RingStep {
+    int from;
+    int to;
+};
+constexpr RingStep RING_STEPS[] = {{2, 0}, {0, 1}, {1, 3}, {3, 5}, {5, 4}, {4, 2}};
+}  // namespace
+
+BubbleSprite* BubbleWaterwheel::createInstance() {
+    BubbleWaterwheel* bubble = new BubbleWaterwheel();
+    if (!bubble->init()) {
+        delete bubble;
+        return nullptr;
+    }
+    bubble->autorelease();
+    return bubble;
+}
+
+bool BubbleWaterwheel::init() {
+    if (!BubbleSprite::init()) return false;
+    image = BubbleEffects::createSpineHolder(BubbleEffects::SPECIAL_SKELETON, "mulun", &animation);
+    addChild(image);
+    return true;
+}
+
+void BubbleWaterwheel::rotate(const List<BubbleSprite*>& ring, std::function<void()> onStart,
+                              std::function<void()> onEnd) {
+    for (BubbleSprite* bubble : ring) {
+        if (bubble) bubble->runAction(CircleTo::create(TURN_TIME, getPosition(), TURN_DEGREES));
+    }
+    if (onStart) onStart();
+    List<BubbleSprite*> moved = ring;
+    runAction(eng::Sequence::create(eng::RotateBy::create(TURN_TIME, TURN_DEGREES),
+                                    eng::CallFunc::create([this, moved, onEnd] {
+                                        moveRing(moved);
+                                        if (BoardHost* host = BubbleEffects::hostOf(board)) host->adjustNodeScale(this);
+                                        if (onEnd) onEnd();
+                                    })));
+}
+
+void BubbleWaterwheel::moveRing(const List<BubbleSprite*>& ring) {
+    if (!board) return;
+    for (const RingStep& step : RING_STEPS) {
+        if (step.from >= ring.count) continue;
+        BubbleSprite* bubble = ring[step.from];
+        if (!bubble) continue;
+        int x = 0;
+        int y = 0;
+        Board::getNeighborPos(cell.x, cell.y, step.to, x, y);
+        if (y >= 0 && Board::isInsideLine(x, y)) {
+            board->swapBubble(bubble, x, y, true);
+        } else {
+            // A wheel at the edge has ring cells off the grid: the bubble keeps its cell
+            // rather than being stored outside the columns.
+            bubble->setPosition(board->getBubblePosUnderRoot(bubble->cell.x, bubble->cell.y, bubble->getType()));
+        }
+    }
+}
