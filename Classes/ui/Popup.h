@@ -3,13 +3,12 @@
 #include <vector>
 #include "engine/base/Color.h"
 #include "engine/base/RefPtr.h"
+#include "engine/events/EventListener.h"
 #include "engine/events/KeyCode.h"
 #include "engine/scene/Layer.h"
 
 namespace eng {
 class Event;
-class EventListenerKeyboard;
-class EventListenerTouchOneByOne;
 class FiniteTimeAction;
 }  // namespace eng
 

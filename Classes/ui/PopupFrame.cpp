@@ -18,7 +18,10 @@ void PopupFrame::showNextRegisteredPopup() {
     while (!_popups.empty() && !_firstShown) {
         Popup* popup = _popups[0];
         if (_popupParent) {
-            popup->addCloseListener([this, popup](int) { notifyPopupClose(popup); });
+            std::weak_ptr<PopupFrame*> frame = _self;
+            popup->addCloseListener([frame, popup](int) {
+                if (auto alive = frame.lock()) (*alive)->notifyPopupClose(popup);
+            });
             popup->show(_popupParent, 0, nullptr);
             _firstShown = true;
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include "core/List.h"
 
 class Popup;
@@ -33,4 +34,7 @@ private:
     // Every entry but a shown first one holds a reference.
     List<Popup*> _popups;
     bool _firstShown = false;
+    // Close listeners reach the frame through this, so a popup that closes after the frame
+    // is gone tells nobody.
+    std::shared_ptr<PopupFrame*> _self = std::make_shared<PopupFrame*>(this);
 };

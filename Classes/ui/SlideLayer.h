@@ -1,11 +1,11 @@
 #pragma once
 #include "engine/base/RefPtr.h"
+#include "engine/events/EventListener.h"
 #include "engine/events/KeyCode.h"
 #include "engine/scene/Layer.h"
 
 namespace eng {
 class Event;
-class EventListenerKeyboard;
 }  // namespace eng
 
 // A side panel that slides in beside the screen content and pushes the content aside by the
