@@ -51,10 +51,9 @@ TEST_F(QuestManager, OffersOnlyTheKindsTheTopLevelHasReached) {
     for (const auto& c : cases) {
         setTopLevel(c.topLevel);
         std::set<int> seen;
-        for (unsigned seed = 1; seed <= 60; ++seed) {
+        for (unsigned seed = 1; seed <= 100; ++seed) {
             std::srand(seed);
-            quests()->resetAllTasks(0.6f);
-            for (int slot = 0; slot < 3; ++slot) seen.insert(quests()->getTask(slot)->id);
+            seen.insert(quests()->generateNewId(0));  // an empty list: every kind the level allows
         }
         EXPECT_EQ(seen, c.ids) << "top level " << c.topLevel;
     }
