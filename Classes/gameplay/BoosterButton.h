@@ -1,0 +1,36 @@
+#pragma once
+#include "core/BoosterType.h"
+
+namespace eng {
+namespace ui {
+class LoadingBar;
+class Text;
+}  // namespace ui
+class Node;
+}
+class GamePlayLayer;
+
+// One booster button of the bottom bar ("btn_booster1".."btn_booster3"): shows the booster's
+// lock and stock and starts its use. A plain member of the gameplay layer.
+class BoosterButton {
+public:
+    // Binds the button's children, shows the state and follows GameData's stock changes.
+    bool init(BoosterType type, eng::Node* button, GamePlayLayer* layer);
+    void refresh();
+    // The button was pressed.
+    void onPressed();
+
+    BoosterType getType() const { return _type; }
+    eng::Node* getButton() const { return _button; }
+    int getShownCount() const { return _shownCount; }
+
+private:
+    BoosterType _type = BoosterType::Missile;
+    GamePlayLayer* _layer = nullptr;
+    eng::Node* _button = nullptr;
+    eng::Node* _locked = nullptr;
+    eng::Node* _image = nullptr;
+    eng::ui::Text* _count = nullptr;
+    eng::Node* _plus = nullptr;
+    int _shownCount = 0;
+};
