@@ -1,0 +1,157 @@
+#include "data/Localization.h"
+#include <rapidjson/document.h>
+#include <string>
+#include "data/ILocalized.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/storage/SettingsStore.h"
+
+struct Localization::Table {
+    rapidjson::Document document;
+};
+
+Localization* Localization::_instance = nullptr;
+
+namespace {
+
+constexpr const char* kLanguageKey = "cur_lang_index";
+
+constexpr const char* kTableFiles[Localization::LANGUAGE_COUNT] = {
+    "new/texts/Localization_EN.json", "new/texts/Localization_FR.json", "new/texts/Localization_GE.json",
+    "new/texts/Localization_PO.json", "new/texts/Localization_SP.json", "new/texts/Localization_IT.json",
+    "new/texts/Localization_KR.json", "new/texts/Localization_JP.json", "new/texts/Localization_CH.json",
+};
+
+bool validIndex(int index) { return index >= 0 && index < Localization::LANGUAGE_COUNT; }
+
+}  // namespace
+
+Localization* Localization::getInstance() {
+    if (!_instance) _instance = new Localization();
+    return _instance;
+}
+
+void Localization::destroyInstance() {
+    delete _instance;
+    _instance = nullptr;
+}
+
+const char* Localization::getTableFile(int index) { return validIndex(index) ? kTableFiles[index] : nullptr; }
+
+Localization::Localization() {
+    const int stored = eng::SettingsStore::getInstance()->getIntegerForKey(kLanguageKey, 0);
+    _current = validIndex(stored) ? stored : 0;
+    loadData(_current);
+}
+
+Localization::~Localization() {
+    if (_instance == this) _instance = nullptr;
+}
+
+std::unique_ptr<Localization::Table> Localization::readTable(int index) {
+    if (!validIndex(index)) {
+        eng::log("Localization: no language %d", index);
+        return nullptr;
+    }
+    std::string text;
+    if (!eng::FileUtils::getInstance()->getContents(kTableFiles[index], text)) {
+        eng::log("Localization: cannot read %s", kTableFiles[index]);
+        return nullptr;
+    }
+    auto table = std::make_unique<Table>();
+    table->document.Parse(text.c_str(), text.size());
+    if (table->document.HasParseError() || !table->document.IsObject()) {
+        eng::log("Localization: %s is not a JSON object", kTableFiles[index]);
+        return nullptr;
+    }
+    return table;
+}
+
+bool Localization::loadData(int index) {
+    _table = readTable(index);
+    if (_table) return true;
+    _table = std::make_unique<Table>();
+    _table->document.SetObject();
+    return false;
+}
+
+const char* Localization::getString(const char* key, int* scale) const {
+    if (scale) *scale = 0;
+    if (!key || !_table) return "";
+    const rapidjson::Value& root = _table->document;
+    const auto member = root.FindMember(key);
+    if (member == root.MemberEnd() || !member->value.IsObject()) return "";
+    const rapidjson::Value& entry = member->value;
+    const auto value = entry.FindMember("value");
+    if (value == entry.MemberEnd() || !value->value.IsString()) return "";
+    if (scale) {
+        const auto found = entry.FindMember("scale");
+        if (found != entry.MemberEnd() && found->value.IsInt()) *scale = found->value.GetInt();
+    }
+    return value->value.GetString();
+}
+
+bool Localization::hasString(const char* key) const {
+    if (!key || !_table) return false;
+    const rapidjson::Value& root = _table->document;
+    const auto member = root.FindMember(key);
+    if (member == root.MemberEnd() || !member->value.IsObject()) return false;
+    const auto value = member->value.FindMember("value");
+    return value != member->value.MemberEnd() && value->value.IsString();
+}
+
+bool Localization::changeLanguage(int index) {
+    if (!validIndex(index) || index == _current) return false;
+    std::unique_ptr<Table> table = readTable(index);
+    if (!table) return false;
+    _table = std::move(table);
+    _current = index;
+    eng::SettingsStore* store = eng::SettingsStore::getInstance();
+    store->setIntegerForKey(kLanguageKey, index);
+    store->flush();
+    onLanguageChanged();
+    return true;
+}
+
+void Localization::registerLocalized(ILocalized* listener) {
+    if (!listener || isRegistered(listener)) return;
+    _listeners.add(listener);
+}
+
+// During a round the slot is only emptied: removing it would shift the later elements under
+// the round's index, and a new element at the freed address must not be taken for the old one.
+void Localization::unregisterLocalized(ILocalized* listener) {
+    if (!listener) return;
+    const int32_t index = _listeners.find([listener](ILocalized* item) { return item == listener; });
+    if (index < 0) return;
+    if (_notifyDepth > 0) {
+        _listeners.items[index] = nullptr;
+    } else {
+        _listeners.removeAt(index);
+    }
+}
+
+bool Localization::isRegistered(ILocalized* listener) const {
+    return listener && _listeners.find([listener](ILocalized* item) { return item == listener; }) >= 0;
+}
+
+int Localization::getRegisteredCount() const {
+    int count = 0;
+    for (ILocalized* listener : _listeners) count += listener != nullptr;
+    return count;
+}
+
+void Localization::onLanguageChanged() {
+    ++_notifyDepth;
+    const int32_t count = _listeners.count;
+    for (int32_t i = 0; i < count; ++i) {
+        if (ILocalized* listener = _listeners.items[i]) listener->onLanguageChanged();
+    }
+    if (--_notifyDepth == 0) dropEmptySlots();
+}
+
+void Localization::dropEmptySlots() {
+    for (int32_t i = _listeners.count - 1; i >= 0; --i) {
+        if (!_listeners.items[i]) _listeners.removeAt(i);
+    }
+}
