@@ -27,7 +27,7 @@ public:
     // A hidden mask of (0, 0, 0, 120).
     static Popup* create();
     static Popup* createWithMask(bool visible, const eng::Color4B& color);
-    virtual bool initWithMask(bool visible, const eng::Color4B& color);
+    bool initWithMask(bool visible, const eng::Color4B& color);
 
     // `action` null: the default show action, or an instant show when that is null too.
     void show(eng::Node* parent, int z, eng::FiniteTimeAction* action = nullptr);

@@ -27,7 +27,8 @@ protected:
 
     std::vector<bool> onScreen() const {
         std::vector<bool> result;
-        for (RecordingPopup* popup : popups) result.push_back(popup->getParent() == scene);
+        for (std::size_t i = 0; i < popups.size(); ++i)
+            result.push_back(records[i].destroyed == 0 && popups[i]->getParent() == scene);
         return result;
     }
 

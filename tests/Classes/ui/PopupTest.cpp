@@ -129,8 +129,9 @@ TEST_F(PopupTest, BackKeyIsConsumedAndClosesOnlyWhenAllowed) {
         app.step(kCloseFrames);
         EXPECT_EQ(keysBeneath, 0) << "the key reached the screen beneath the popup";
         EXPECT_EQ(record.reasons, c.reasons);
-        EXPECT_EQ(popup->getParent() == scene, !c.backKeyEnabled);
+        EXPECT_EQ(record.destroyed, c.backKeyEnabled ? 1 : 0);
         if (!c.backKeyEnabled) {
+            EXPECT_EQ(popup->getParent(), scene);
             EXPECT_EQ(popup->getCloseReason(), Popup::REASON_NONE);
             popup->removeFromParent();
         }

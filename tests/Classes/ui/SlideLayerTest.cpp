@@ -1,5 +1,6 @@
 #include "ui/SlideLayer.h"
 #include <gtest/gtest.h>
+#include "engine/base/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/platform/HeadlessApp.h"
@@ -43,7 +44,7 @@ protected:
 TEST_F(SlideLayerTest, ShowSlidesPanelAndContentTogetherEitherWay) {
     for (bool direction : {true, false}) {
         content->setPosition(0, 0);
-        SlideLayer* panel = SlideLayer::create();
+        RefPtr<SlideLayer> panel = SlideLayer::create();  // kept to look at after it closes
         panel->setDirection(direction);
         const float distance = direction ? 557.0f : -557.0f;
         panel->setPosition(-distance, 0);
@@ -61,6 +62,7 @@ TEST_F(SlideLayerTest, ShowSlidesPanelAndContentTogetherEitherWay) {
         app.step(kSlideFrames);
         EXPECT_NEAR(content->getPositionX(), 0.0f, 1e-3f);
         EXPECT_EQ(panel->getParent(), nullptr) << "a closed panel leaves its parent";
+        EXPECT_EQ(panel->getReferenceCount(), 1u);
     }
 }
 
@@ -112,9 +114,9 @@ TEST_F(SlideLayerTest, ClosingTwiceSlidesBackOnce) {
 }
 
 TEST_F(SlideLayerTest, ContentWithoutAParentIsRefused) {
-    SlideLayer* panel = SlideLayer::create();
-    Node* loose = Node::create();
-    panel->show(loose, 0);
+    RefPtr<SlideLayer> panel = SlideLayer::create();
+    RefPtr<Node> loose = Node::create();
+    panel->show(loose.get(), 0);
     panel->show(nullptr, 0);
     panel->close();
     app.step(kSlideFrames);
