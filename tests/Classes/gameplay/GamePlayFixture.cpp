@@ -1,0 +1,87 @@
+#include "GamePlayFixture.h"
+#include "bubbles/SpawnManager.h"
+#include "core/GameClock.h"
+#include "data/GameData.h"
+#include "engine/platform/HeadlessApp.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/storage/SettingsStore.h"
+#include "gameplay/GamePlayLayer.h"
+#include "gameplay/GameState.h"
+#include "gameplay/GameplayMedia.h"
+#include "level/Level.h"
+#include "level/LevelManager.h"
+
+namespace {
+// Monday 1 January 2024, 12:00 UTC.
+constexpr GameClock::Seconds NOON = 1704067200 + 12 * 3600;
+}  // namespace
+
+void GamePlayFixture::SetUp() {
+    env = std::make_unique<TestEnvironment>(1);
+    GameClock::setTimeZone("UTC");
+    GameClock::setFake(NOON);
+    app = std::make_unique<eng::HeadlessApp>();
+    GameState::reset();
+    Level::resetDrawState();
+}
+
+void GamePlayFixture::TearDown() {
+    layer = nullptr;
+    level = nullptr;
+    GameplayMedia::stopMusic();
+    SpawnManager::destroyInstance();
+    eng::SpriteFrameCache::destroyInstance();
+    app.reset();
+    LevelManager::destroyInstance();
+    GameData::destroyInstance();
+    eng::SettingsStore::destroyInstance();
+    GameState::reset();
+    GameClock::clearFake();
+    GameClock::setTimeZone("");
+    env.reset();
+}
+
+std::string GamePlayFixture::levelJson(const std::string& map, int mode, int moves, int targets,
+                                       const std::string& cannon) {
+    return "{\"mode\": " + std::to_string(mode) + ", \"move_count\": " + std::to_string(moves) +
+           ", \"target_count\": " + std::to_string(targets) + ", \"map\": \"" + map +
+           "\", \"overlap\": \"\", \"cannon_bubbles\": \"" + cannon +
+           "\", \"random_bubbles\": \"1_34/2_33/3_33\","
+           " \"star_scores\": [1000, 3000, 5000], \"star_rewards\": [10, 20, 30]}";
+}
+
+bool GamePlayFixture::openLevel(const std::string& levelText) {
+    env->writeDataFile("levels/level" + std::to_string(LEVEL_NUMBER) + ".txt", levelText);
+    LevelManager* manager = LevelManager::getInstance();
+    manager->load();
+    if (!manager->setCurrentLevel(LEVEL_NUMBER)) return false;
+    level = manager->getCurrentLevel();
+    eng::Scene* scene = GamePlayLayer::createScene();
+    if (!scene) return false;
+    app->runScene(scene);
+    layer = GamePlayLayer::_instance;
+    return layer != nullptr;
+}
+
+bool GamePlayFixture::startLevel(const std::string& levelText) {
+    return openLevel(levelText) && waitForShot();
+}
+
+bool GamePlayFixture::waitForShot(int maxFrames) {
+    return app->stepUntil(
+        [this] {
+            return (GameState::_state == GameState::WAITING && layer->cannonReady && layer->currentBubble) ||
+                   layer->levelResult != 0;
+        },
+        maxFrames);
+}
+
+void GamePlayFixture::fire(const eng::Vec2& aim) {
+    app->touchDown(aim);
+    app->step();
+    app->touchMove(aim + eng::Vec2(1.0f, 0.0f));
+    app->step();
+    app->touchUp(aim + eng::Vec2(1.0f, 0.0f));
+    app->step();
+}
