@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include "board/Board.h"
+#include "bubbles/BubbleChameleon.h"
+#include "bubbles/BubbleList.h"
+#include "bubbles/BubbleSprite.h"
+#include "bubbles/BubbleTornado.h"
+#include "bubbles/BubbleWaterwheel.h"
+#include "bubbles/SpawnManager.h"
+#include "core/GameClock.h"
+#include "data/GameData.h"
+#include "engine/platform/HeadlessApp.h"
+#include "engine/storage/SettingsStore.h"
+#include "gameplay/GameState.h"
+#include "level/Level.h"
+#include "support/BoardFixture.h"
+#include "support/TestBubbles.h"
+
+namespace {
+
+// 2024-01-01 was a Monday; noon UTC.
+constexpr GameClock::Seconds MONDAY_NOON = 1704067200 + 12 * 3600;
+constexpr GameClock::Seconds WEDNESDAY_NOON = MONDAY_NOON + 2 * GameClock::SECONDS_PER_DAY;
+
+class BoardTurnTest : public BoardFixture {
+protected:
+    void TearDown() override {
+        GameData::destroyInstance();
+        eng::SettingsStore::destroyInstance();
+        GameClock::clearFake();
+        GameClock::setTimeZone("");
+        BoardFixture::TearDown();
+    }
+    Board* boardWith(const std::string& map, int mode = 1, int moves = 20, int targets = 1) {
+        SpawnManager& spawns = *SpawnManager::getInstance();
+        registerTestBubbles(spawns);
+        spawns.registerBubbleClass(BubbleType::Chameleon, &BubbleChameleon::createInstance);
+        spawns.registerBubbleClass(BubbleType::Tornado, &BubbleTornado::createInstance);
+        spawns.registerBubbleClass(BubbleType::Waterwheel, &BubbleWaterwheel::createInstance);
+        Board* made = makeBoard(levelJson(map, mode, "", moves, targets));
+        EXPECT_NE(made, nullptr);
+        if (made) made->scheduleUpdate();
+        return made;
+    }
+    // A shot has landed and nothing is left to resolve.
+    void landShot() {
+        GameState::_state = GameState::RESOLVING;
+        board->newTurnDone = false;
+    }
+    bool endTurn(int maxFrames = 200) {
+        return app->stepUntil([] { return GameState::_state == GameState::WAITING; }, maxFrames);
+    }
+};
+
+TEST_F(BoardTurnTest, TurnWaitsForEveryAnimationCounter) {
+    struct Case {
+        const char* name;
+        void (*hold)(Board*);
+        void (*release)(Board*);
+    };
+    const Case cases[] = {
+        {"busyCount", [](Board* b) { b->busyCount = 1; }, [](Board* b) { b->busyCount = 0; }},
+        {"flyingTargetCount", [](Board* b) { b->flyingTargetCount = 1; }, [](Board* b) { b->flyingTargetCount = 0; }},
+        {"isScrolling", [](Board* b) { b->isScrolling = true; }, [](Board* b) { b->isScrolling = false; }},
+        {"paused", [](Board*) { GameState::_isPaused = true; }, [](Board*) { GameState::_isPaused = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        host.calls.clear();
+        boardWith("0_0_11/1_0_12");
+        landShot();
+        c.hold(board);
+        app->step(30);
+        EXPECT_EQ(GameState::_state, GameState::RESOLVING);
+        EXPECT_FALSE(board->newTurnDone);
+        c.release(board);
+        // One frame for the between-turn moves, one to end the turn.
+        app->step(2);
+        EXPECT_EQ(GameState::_state, GameState::WAITING);
+        EXPECT_EQ(host.countOf("checkFriendBubble"), 1);
+    }
+}
+
+TEST_F(BoardTurnTest, TurnWaitsForRegisteredGroups) {
+    boardWith("0_0_11/1_0_12");
+    auto* group = new BubbleList();
+    group->reason = ExplosionReason::Drop;
+    group->add(board->getBubble(1, 0), 0.5f);
+    board->groups.add(group);
+    landShot();
+    app->step(20);
+    EXPECT_EQ(GameState::_state, GameState::RESOLVING);
+    EXPECT_TRUE(endTurn());
+    EXPECT_TRUE(board->groups.empty());
+}
+
+TEST_F(BoardTurnTest, StartItemsApplyOnePerFrameInOrder) {
+    boardWith("0_0_11/1_0_12");
+    level->startItems[0] = true;
+    level->startItems[2] = true;
+    level->startItems[1] = true;
+    const int moves = level->remainMove;
+    GameState::_state = GameState::STARTING;
+    const int order[] = {0, 1, 2};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        app->step();
+        for (int item = 0; item < 3; ++item) {
+            EXPECT_EQ(level->stats.itemUses[item], item <= order[i] ? 1 : 0);
+            EXPECT_EQ(level->startItems[item], item > order[i]);
+        }
+        EXPECT_EQ(GameState::_state, GameState::STARTING);
+    }
+    app->step(2);
+    EXPECT_EQ(GameState::_state, GameState::WAITING);
+    EXPECT_EQ(level->remainMove, moves + 3);
+}
+
+TEST_F(BoardTurnTest, WinStreakRewardFollowsTheClampedStreak) {
+    struct Case {
+        int streak;
+        GameClock::Seconds now;
+        bool challenge;
+        int stored;
+        int extra;
+    };
+    const Case cases[] = {
+        {0, MONDAY_NOON, false, 0, 0},     {1, MONDAY_NOON, false, 1, 3}, {2, MONDAY_NOON, false, 2, 4},
+        {5, MONDAY_NOON, false, 3, 5},     {5, WEDNESDAY_NOON, false, 3, 0},
+        {2, MONDAY_NOON, true, 2, 0},      {-2, MONDAY_NOON, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.streak << (c.challenge ? " challenge" : ""));
+        TearDown();
+        SetUp();
+        GameClock::setTimeZone("UTC");
+        GameClock::setFake(c.now);
+        eng::SettingsStore::getInstance()->setIntegerForKey("toplevel", 20);
+        eng::SettingsStore::getInstance()->setIntegerForKey("wincount", c.streak);
+        boardWith("0_0_11");
+        level->isChallenge = c.challenge;
+        const int moves = level->remainMove;
+        GameState::_state = GameState::STARTING;
+        app->step(3);
+        EXPECT_EQ(GameState::_state, GameState::WAITING);
+        EXPECT_EQ(GameData::getInstance()->getCurWinStreak(), c.stored);
+        EXPECT_EQ(level->remainMove, moves + c.extra);
+    }
+}
+
+TEST_F(BoardTurnTest, WinIsSeenBeforeTheBetweenTurnMoves) {
+    boardWith("0_0_11/1_0_20/3_0_11");
+    BubbleSprite* chameleon = board->getBubble(1, 0);
+    const BubbleColor colour = chameleon->getColor();
+    level->addTarget();
+    landShot();
+    app->step();
+    EXPECT_EQ(GameState::_state, GameState::WON);
+    EXPECT_TRUE(GameState::_isEnded);
+    EXPECT_TRUE(GameState::_isBonusTime);
+    EXPECT_FALSE(board->newTurnDone);
+    EXPECT_EQ(host.countOf("tikoDoVictory"), 1);
+    app->step(60);
+    EXPECT_EQ(chameleon->getColor(), colour);
+}
+
+TEST_F(BoardTurnTest, TargetsMetBeforeTheFirstShotWinInTheStartingState) {
+    boardWith("0_0_11", 1, 20, 0);
+    GameState::_state = GameState::STARTING;
+    app->step();
+    EXPECT_EQ(GameState::_state, GameState::WON);
+}
+
+TEST_F(BoardTurnTest, NoMovesLeftFailsTheLevel) {
+    boardWith("0_0_11", 1, 0);
+    landShot();
+    app->step();
+    EXPECT_EQ(host.countOf("onGameFailed"), 1);
+    EXPECT_EQ(GameState::_state, GameState::RESOLVING);
+    EXPECT_FALSE(GameState::_isEnded);
+}
+
+TEST_F(BoardTurnTest, FiveMovesLeftWarnsEachTimeButOffersTheHeroOnce) {
+    boardWith("0_0_11", 1, 5);
+    for (int turn = 0; turn < 2; ++turn) {
+        landShot();
+        ASSERT_TRUE(endTurn());
+    }
+    EXPECT_EQ(host.countOf("doWorriedSpine"), 2);
+    ASSERT_EQ(host.callsOf("showLabelEffect").size(), 2u);
+    EXPECT_EQ(host.callsOf("showLabelEffect")[0].argument, "bubblesleft");
+    EXPECT_EQ(host.countOf("showHeroPig"), 1);
+    // A booster turn does not warn.
+    landShot();
+    board->boosterShot = true;
+    ASSERT_TRUE(endTurn());
+    EXPECT_EQ(host.countOf("doWorriedSpine"), 2);
+    level->decRemainMove(1);
+    landShot();
+    ASSERT_TRUE(endTurn());
+    EXPECT_EQ(host.countOf("doWorriedSpine"), 2);
+}
+
+TEST_F(BoardTurnTest, TurnWithoutExplosionEndsComboAndFeverButBoosterShotsKeepThem) {
+    struct Case {
+        bool counted;
+        bool booster;
+        int combo;
+        bool feverEnded;
+    };
+    const Case cases[] = {{false, false, 0, true}, {true, false, 4, false}, {false, true, 4, false},
+                          {true, true, 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.counted << c.booster);
+        TearDown();
+        SetUp();
+        boardWith("0_0_11");
+        host.calls.clear();
+        board->comboCount = 4;
+        board->comboCounted = c.counted;
+        board->boosterShot = c.booster;
+        board->resetForNewTurn();
+        EXPECT_EQ(board->comboCount, c.combo);
+        EXPECT_EQ(host.countOf("setFever"), c.feverEnded ? 1 : 0);
+        EXPECT_FALSE(board->boosterShot);
+        EXPECT_EQ(board->comboCounted, c.counted && c.booster);
+    }
+}
+
+TEST_F(BoardTurnTest, ColourCensusCountsTheNineLowestLines) {
+    // Red in line 0 (ten lines up from the lowest), green in line 1, blue and purple in line 9.
+    boardWith("0_0_11/0_1_12/4_9_14/5_9_15/6_9_14");
+    board->updateBubbleColors();
+    const int expected[BUBBLE_COLOR_COUNT] = {0, 0, 1, 0, 2, 1};
+    for (int color = 0; color < BUBBLE_COLOR_COUNT; ++color) {
+        EXPECT_EQ(level->colorCounts[color], expected[color]) << "colour " << color;
+    }
+}
+
+TEST_F(BoardTurnTest, ChameleonsChangeColourBetweenTurns) {
+    boardWith("0_0_11/1_0_21/2_0_23");
+    BubbleSprite* first = board->getBubble(1, 0);
+    BubbleSprite* second = board->getBubble(2, 0);
+    first->activated = true;
+    board->onBeforeNewTurn();
+    EXPECT_FALSE(first->activated);
+    app->step(60);
+    EXPECT_NE(first->getColor(), BubbleColor::Red);
+    EXPECT_NE(second->getColor(), BubbleColor::Yellow);
+}
+
+TEST_F(BoardTurnTest, TornadoMovesFirstAndItsCargoStopsTheWaterwheel) {
+    // Tornado at (5, 4) with a neighbour at (6, 4); the waterwheel at (7, 4) has (6, 4) in its ring.
+    boardWith("0_0_11/5_1_11/5_2_11/5_3_11/5_4_190/6_4_12/7_4_120");
+    auto* tornado = dynamic_cast<BubbleTornado*>(board->getBubble(5, 4));
+    ASSERT_NE(tornado, nullptr);
+    tornado->stateCounter = 2;
+    BubbleSprite* cargo = board->getBubble(6, 4);
+    board->onBeforeNewTurn();
+    // Only the tornado's run holds the turn: the wheel did not start.
+    EXPECT_EQ(board->busyCount, 1);
+    EXPECT_TRUE(cargo->actedThisTurn);
+    EXPECT_TRUE(app->stepUntil([this] { return board->busyCount == 0; }, 120));
+    EXPECT_EQ(board->getBubble(tornado->cell.x, tornado->cell.y), tornado);
+    EXPECT_NE(tornado->cell, IntVec2(5, 4));
+    board->resetForNewTurn();
+    EXPECT_FALSE(cargo->actedThisTurn);
+}
+
+TEST_F(BoardTurnTest, TwoReadyTornadosLandApart) {
+    boardWith(std::string("0_0_11/1_0_11/2_0_11/3_0_11/4_0_11/5_0_11/6_0_11/7_0_11/8_0_11/9_0_11/10_0_11/") +
+              "2_1_190/3_1_11/7_1_190/8_1_11");
+    auto* left = dynamic_cast<BubbleTornado*>(board->getBubble(2, 1));
+    auto* right = dynamic_cast<BubbleTornado*>(board->getBubble(7, 1));
+    ASSERT_TRUE(left && right);
+    left->stateCounter = 2;
+    right->stateCounter = 2;
+    board->onBeforeNewTurn();
+    ASSERT_TRUE(app->stepUntil([this] { return board->busyCount == 0; }, 120));
+    const IntVec2 a = left->cell;
+    const IntVec2 b = right->cell;
+    EXPECT_FALSE(std::abs(a.x - b.x) <= 2 && std::abs(a.y - b.y) <= 2) << a.x << "," << a.y << " " << b.x << "," << b.y;
+}
+
+TEST_F(BoardTurnTest, SnailSwapsWithAMovableNeighbour) {
+    boardWith("0_0_11/1_0_170");
+    BubbleSprite* snail = board->getBubble(1, 0);
+    BubbleSprite* plain = board->getBubble(0, 0);
+    board->onBeforeNewTurn();
+    EXPECT_EQ(board->busyCount, 1);
+    app->step(32);
+    EXPECT_EQ(board->busyCount, 0);
+    EXPECT_EQ(board->getBubble(0, 0), snail);
+    EXPECT_EQ(board->getBubble(1, 0), plain);
+    EXPECT_EQ(snail->getPosition(), board->getBubblePosUnderRoot(0, 0, BubbleType::BombSnail));
+}
+
+TEST_F(BoardTurnTest, AngryWeaselThrowsTwoToFourBubblesNextToTheField) {
+    boardWith("0_0_11/1_0_11/2_0_11/1_1_11", 4);
+    host.foxAngry = true;
+    const int before = board->getBubbleCount();
+    board->onBeforeNewTurn();
+    ASSERT_TRUE(app->stepUntil([this] { return board->busyCount == 0; }, 120));
+    const int thrown = board->getBubbleCount() - before;
+    EXPECT_GE(thrown, 2);
+    EXPECT_LE(thrown, 4);
+    EXPECT_EQ(host.countOf("foxDoLaugh"), 1);
+    host.foxAngry = false;
+    board->onBeforeNewTurn();
+    EXPECT_EQ(board->getBubbleCount(), before + thrown);
+}
+
+}  // namespace
