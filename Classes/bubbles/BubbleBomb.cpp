@@ -5,6 +5,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "cache/Particle.h"
 #include "engine/particles/ParticleSystem.h"
 
 BubbleSprite* BubbleBomb::createInstance() {
@@ -23,7 +24,7 @@ void BubbleBomb::playBlast(BubbleSprite& bomb, float bubbleScale) {
         eng::ScaleTo::create(SWELL_TIME, SWELL_SCALE * bubbleScale), eng::CallFunc::create([target] {
             BubbleEffects::playSound("sounds/bomb.ogg");
             BoardHost* host = BubbleEffects::hostOf(target->board);
-            eng::ParticleSystem* smoke = eng::ParticleSystem::create("new/particles/bombdie.plist");
+            eng::ParticleSystem* smoke = Particle::create("new/particles/bombdie.plist");
             eng::Node* parent = target->getParent();
             const eng::Vec2 at = parent ? parent->convertToWorldSpace(target->getPosition()) : target->getPosition();
             if (host && smoke) host->addEffect(smoke, at, nullptr, 0.0f, true);

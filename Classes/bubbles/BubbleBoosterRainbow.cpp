@@ -1,5 +1,6 @@
 #include "bubbles/BubbleBoosterRainbow.h"
 #include "bubbles/BubbleEffects.h"
+#include "cache/Particle.h"
 #include "engine/particles/ParticleSystem.h"
 
 namespace {
@@ -20,7 +21,7 @@ bool BubbleBoosterRainbow::init() {
     if (!BubbleSprite::init()) return false;
     image = BubbleEffects::createSpineHolder("wucaiqiu", "stand", nullptr);
     addChild(image);
-    eng::ParticleSystem* glow = eng::ParticleSystem::create("new/particles/balltx.plist");
+    eng::ParticleSystem* glow = Particle::create("new/particles/balltx.plist");
     if (glow) {
         glow->setScale(TRAIL_SCALE);
         image->addChild(glow, -1);

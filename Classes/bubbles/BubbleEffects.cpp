@@ -3,17 +3,16 @@
 #include "board/BoardHost.h"
 #include "bubbles/BubbleOverlap.h"
 #include "bubbles/BubbleSprite.h"
+#include "cache/SoundManager.h"
+#include "cache/spine/Spine.h"
 #include "engine/animation/SkeletonAnimation.h"
-#include "engine/animation/SkeletonData.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "level/Level.h"
 
 eng::SkeletonAnimation* BubbleEffects::createSpine(const std::string& data, const std::string& animation,
                                                    bool loop) {
-    eng::SkeletonData* skeleton = eng::SkeletonData::load("EFFECT/" + data + ".json", "EFFECT/" + data + ".atlas");
-    eng::SkeletonAnimation* spine = eng::SkeletonAnimation::createWithData(skeleton);
+    eng::SkeletonAnimation* spine = Spine::create(data);
     if (!spine) {
         eng::log("BubbleEffects: no skeleton \"%s\"", data.c_str());
         return nullptr;
@@ -38,7 +37,7 @@ void BubbleEffects::restart(eng::SkeletonAnimation* spine, const std::string& an
 }
 
 void BubbleEffects::playSound(const char* file) {
-    if (file && *file) eng::AudioEngine::play2d(file);
+    if (file && *file) SoundManager::getInstance()->playSound(file, false);
 }
 
 void BubbleEffects::playOnce(Board* board, const std::string& animation, const eng::Vec2& worldPosition,

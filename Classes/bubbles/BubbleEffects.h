@@ -29,7 +29,7 @@ public:
     // From the setup pose, so a reused bubble does not start mid-way through its last pose.
     static void restart(eng::SkeletonAnimation* spine, const std::string& animation, bool loop);
 
-    // Sounds named by file play once at full volume, as the plain bubble's pops do.
+    // A sound named by file, once, at the sound volume and only while sound is switched on.
     static void playSound(const char* file);
     // `animation` of the special skeleton played once at a world position by the gameplay
     // layer, which removes it when it completes.

@@ -5,6 +5,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/animation/SkeletonAnimation.h"
+#include "cache/Particle.h"
 #include "engine/particles/ParticleSystem.h"
 
 namespace {
@@ -30,7 +31,7 @@ bool BubbleTornado::init() {
     clover = BubbleEffects::createSpine(BubbleEffects::SPECIAL_SKELETON, REST, true);
     if (!clover) return true;
     image->addChild(clover.get());
-    if (eng::ParticleSystem* idle = eng::ParticleSystem::create("new/particles/siyecao_daiji.plist")) {
+    if (eng::ParticleSystem* idle = Particle::create("new/particles/siyecao_daiji.plist")) {
         clover->addChild(idle);
     }
     return true;
@@ -63,7 +64,7 @@ void BubbleTornado::runAndGo(const List<BubbleSprite*>& bubbles, const IntVec2& 
     List<BubbleSprite*> swept = bubbles;
     if (onStart) onStart();
     if (clover) {
-        if (eng::ParticleSystem* wind = eng::ParticleSystem::create("new/particles/siyecao_xuanfeng.plist")) {
+        if (eng::ParticleSystem* wind = Particle::create("new/particles/siyecao_xuanfeng.plist")) {
             clover->addChild(wind, SWEEP_Z_ORDER);
         }
         clover->setAnimation(0, SWEEP, false);

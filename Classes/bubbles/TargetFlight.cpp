@@ -7,6 +7,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/base/RefPtr.h"
+#include "cache/Particle.h"
 #include "engine/particles/ParticleSystem.h"
 #include "level/Level.h"
 
@@ -45,7 +46,7 @@ void TargetFlight::addRescueSparkles(Board* board, const eng::Vec2& worldPositio
     BubbleEffects::playSound("sounds/rescue_target_obtain.ogg");
     eng::Node* field = playFieldOf(board);
     if (!field) return;
-    eng::ParticleSystem* sparkles = eng::ParticleSystem::create("new/particles/rescuebird.plist");
+    eng::ParticleSystem* sparkles = Particle::create("new/particles/rescuebird.plist");
     if (!sparkles) return;
     sparkles->setPosition(toPlayField(board, worldPosition));
     sparkles->setScale(board->bubbleScale);
