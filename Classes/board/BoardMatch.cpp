@@ -1,12 +1,398 @@
-// Placeholder definitions, so the game links while this area is being written. The owner of
-// this file replaces each one with the real definition (and removes this comment).
+// Matching, explosions and isolation (falling).
+#include <algorithm>
+#include <memory>
+#include <unordered_set>
 #include "board/Board.h"
+#include "board/BoardHost.h"
+#include "bubbles/BubbleList.h"
+#include "bubbles/BubbleOverlap.h"
+#include "bubbles/BubbleRainbow.h"
+#include "bubbles/BubbleSprite.h"
+#include "bubbles/SpawnManager.h"
+#include "core/FeverMode.h"
+#include "engine/base/Log.h"
+#include "level/Level.h"
 
-void Board::getNeighborBubblesRecursive(BubbleSprite*, BubbleList&, const BubbleFilter&, int) {}
-void Board::getExplosionPossibilities() {}
-void Board::checkIsolation() {}
-bool Board::explodeBubbles() { return false; }
-void Board::explodeBubbleList(BubbleList&) {}
-void Board::explodeBubbleByFunction(BubbleSprite*, ExplosionReason, int, BubbleColor) {}
-BubbleSprite* Board::convertBubble(BubbleSprite* bubble, BubbleKind) { return bubble; }
-void Board::registerGroup(BubbleList*) {}
+namespace {
+constexpr float RING_DELAY = 0.12f;  // seconds per ring of a search
+constexpr int MAX_ORDER = 5;         // rings past the fifth share its order and delay
+constexpr int MIN_MATCH = 3;
+constexpr int MIN_MUD_CLUSTER = 5;
+constexpr float BLAST_DELAY = 0.12f;
+constexpr float DROP_DELAY = 0.12f;
+constexpr float MISSILE_DROP_DELAY = 0.252f;
+constexpr int PRAISE_NONE = 2000;  // a turn this good is cleared without a label
+constexpr int PRAISE_AMAZING = 1500;
+constexpr int PRAISE_GOOD = 1000;
+constexpr int FEVER_COMBO = 5;
+constexpr int SUPER_FEVER_COMBO = 10;
+
+Board::BubbleFilter matchFilter(BubbleColor color) {
+    return [color](BubbleSprite* bubble) {
+        return !bubble->exploding && !bubble->isBoss() && bubble->getColor() == color;
+    };
+}
+
+// What a bomb, a missile or a rainbow ball may take with it: the weasel never.
+bool isBlastable(BubbleSprite* bubble) {
+    return !bubble->exploding && bubble->isExplodable() && bubble->getType() != BubbleType::Fox;
+}
+
+std::unique_ptr<BubbleList> makeGroup(ExplosionReason reason, BubbleSprite* first) {
+    auto group = std::make_unique<BubbleList>();
+    group->reason = reason;
+    group->add(first, 0.0f);
+    return group;
+}
+
+void clearActivated(const BubbleList& group) {
+    for (BubbleSprite* member : group.bubbles) member->activated = false;
+}
+
+BubbleColor getRainbowColor(BubbleSprite* bubble) {
+    auto* rainbow = dynamic_cast<BubbleRainbow*>(bubble);
+    return rainbow ? rainbow->takenColor : bubble->getColor();
+}
+
+// A cage next to a burst breaks like a hit cage, but leaves its bubble unactivated.
+void breakStraw(BubbleOverlap* straw) {
+    BubbleSprite* caged = straw->host;
+    const bool wasActivated = caged && caged->activated;
+    straw->explode();
+    if (caged) caged->activated = wasActivated;
+}
+}  // namespace
+
+void Board::registerGroup(BubbleList* group) {
+    group->calcScore();
+    groups.add(group);
+    turnTotal += group->score * group->count();
+}
+
+void Board::getNeighborBubblesRecursive(BubbleSprite* start, BubbleList& group, const BubbleFilter& filter,
+                                        int depth) {
+    List<BubbleSprite*> around;
+    getNeighborBubbles(start, around);
+    const int ring = std::min(depth, MAX_ORDER);
+    // Every direct neighbour is claimed before any of them is searched further.
+    List<BubbleSprite*> claimed;
+    for (BubbleSprite* neighbor : around) {
+        if (group.contains(neighbor) || (filter && !filter(neighbor))) continue;
+        neighbor->order = ring;
+        group.add(neighbor, static_cast<float>(ring) * RING_DELAY);
+        claimed.add(neighbor);
+    }
+    for (BubbleSprite* neighbor : claimed) getNeighborBubblesRecursive(neighbor, group, filter, depth + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Finding groups
+// ---------------------------------------------------------------------------------------------
+
+void Board::getExplosionPossibilities() {
+    findMatchGroups();
+    findMudClusters();
+    if (groups.count == 0) checkIsolation();
+    showPraise();
+}
+
+void Board::findMatchGroups() {
+    List<BubbleSprite*> starts;
+    getBubbles(starts, [](BubbleSprite* bubble) { return !bubble->exploding && bubble->activated; });
+    for (BubbleSprite* start : starts) {
+        if (!start->activated || start->exploding) continue;
+        if (start->isSelfExplodable()) {
+            // Alone, scored as a single match; its own effect comes when it explodes.
+            start->activated = false;
+            registerGroup(makeGroup(ExplosionReason::Match, start).release());
+            continue;
+        }
+        if (!start->hasColor()) {
+            start->activated = false;
+            continue;
+        }
+        std::unique_ptr<BubbleList> group = makeGroup(ExplosionReason::Match, start);
+        getNeighborBubblesRecursive(start, *group, matchFilter(start->getColor()), 1);
+        if (group->count() < MIN_MATCH) {
+            start->activated = false;
+            continue;
+        }
+        group->color = start->getColor();
+        clearActivated(*group);
+        registerGroup(group.release());
+    }
+}
+
+void Board::findMudClusters() {
+    List<BubbleSprite*> muds;
+    getBubbles(muds, [](BubbleSprite* bubble) { return bubble->getType() == BubbleType::Mud && !bubble->exploding; });
+    for (BubbleSprite* mud : muds) mud->activated = false;
+    std::unordered_set<BubbleSprite*> claimed;
+    for (BubbleSprite* mud : muds) {
+        if (claimed.count(mud)) continue;
+        std::unique_ptr<BubbleList> group = makeGroup(ExplosionReason::Match, mud);
+        getNeighborBubblesRecursive(mud, *group, [](BubbleSprite* bubble) {
+            return bubble->getType() == BubbleType::Mud && !bubble->exploding;
+        }, 0);
+        for (BubbleSprite* member : group->bubbles) claimed.insert(member);
+        if (group->count() < MIN_MUD_CLUSTER) continue;
+        // A cluster bursts all at once.
+        group->setOrders(0);
+        group->setDelays(0.0f);
+        registerGroup(group.release());
+    }
+}
+
+void Board::showPraise() {
+    if (boosterShot) return;
+    if (turnTotal >= PRAISE_NONE) {
+        turnTotal = 0;
+    } else if (turnTotal >= PRAISE_AMAZING) {
+        if (gameLayer) gameLayer->showLabelEffect("amazing");
+        turnTotal = 0;
+    } else if (turnTotal >= PRAISE_GOOD) {
+        if (gameLayer) gameLayer->showLabelEffect("good");
+        turnTotal = 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Falling
+// ---------------------------------------------------------------------------------------------
+
+bool Board::isAnchor(BubbleSprite* bubble) const {
+    switch (level->mode) {
+    case LevelMode::RescueBirds:
+    case LevelMode::RescueTopBirds:
+        return bubble->cell.y == 0;
+    case LevelMode::DefeatChomper:
+        return bubble->getType() == BubbleType::SpiderWhite;
+    case LevelMode::BeatWeasel:
+        return bubble->getType() == BubbleType::Fox;
+    default:
+        return false;
+    }
+}
+
+void Board::checkIsolation() {
+    // Levels without a goal hang nothing from anything: no component ever falls. A mode
+    // outside the known ones is treated the same, rather than dropping the whole field.
+    if (!level) return;
+    const LevelMode mode = level->mode;
+    if (mode != LevelMode::RescueBirds && mode != LevelMode::RescueTopBirds && mode != LevelMode::DefeatChomper &&
+        mode != LevelMode::BeatWeasel) {
+        return;
+    }
+    List<BubbleSprite*> all;
+    getAllBubbles(all);
+    std::unordered_set<BubbleSprite*> seen;
+    for (BubbleSprite* first : all) {
+        if (seen.count(first)) continue;
+        std::unique_ptr<BubbleList> component = makeGroup(ExplosionReason::Drop, first);
+        getNeighborBubblesRecursive(first, *component, {}, 1);
+        bool anchored = false;
+        for (BubbleSprite* member : component->bubbles) {
+            seen.insert(member);
+            anchored = anchored || isAnchor(member);
+        }
+        if (anchored) continue;
+        clearActivated(*component);
+        // Boss cells leave with their boss.
+        component->remove([](BubbleSprite* bubble) { return bubble->isBossChild(); });
+        component->setDelays(DROP_DELAY);
+        registerGroup(component.release());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Counting down and exploding
+// ---------------------------------------------------------------------------------------------
+
+bool Board::explodeBubbles() {
+    if (explodeGroupsPass()) return true;
+    getExplosionPossibilities();
+    return explodeGroupsPass();
+}
+
+bool Board::explodeGroupsPass() {
+    bool finished = false;
+    // Exploding members may register new groups; they are appended and counted in this pass.
+    for (int i = 0; i < groups.count;) {
+        BubbleList* group = groups[i];
+        explodeBubbleList(*group);
+        if (group->count() > 0) {
+            ++i;
+            continue;
+        }
+        groups.removeAt(i);
+        delete group;
+        finished = true;
+    }
+    return finished;
+}
+
+void Board::explodeBubbleList(BubbleList& group) {
+    bool colorLeft = false;
+    for (int i = 0; i < group.count();) {
+        BubbleSprite* member = group.bubbles[i];
+        if (member->exploding) {
+            group.removeAt(i);
+            continue;
+        }
+        if (group.delays[i] > 0.0f) {
+            ++i;
+            continue;
+        }
+        colorLeft = colorLeft || member->hasColor();
+        explodeBubbleByFunction(member, group.reason, group.score, group.color);
+        // Removing the bubble from the board already took it out of every group.
+        if (i < group.count() && group.bubbles[i] == member) group.removeAt(i);
+    }
+    if (colorLeft) updateBubbleColors();
+    countCombo();
+}
+
+void Board::countCombo() {
+    if (boosterShot || comboCounted) return;
+    comboCounted = true;
+    const int before = comboCount++;
+    if (before < 1 || !gameLayer) return;
+    gameLayer->showCombo(comboCount);
+    if (comboCount == FEVER_COMBO) {
+        gameLayer->setFever(FeverMode::Fever);
+    } else if (comboCount == SUPER_FEVER_COMBO) {
+        gameLayer->setFever(FeverMode::SuperFever);
+    }
+}
+
+void Board::explodeBubbleByFunction(BubbleSprite* bubble, ExplosionReason reason, int score, BubbleColor color) {
+    if (!bubble || bubble->exploding || bubble->isBossChild()) return;
+    // Falling bubbles never set off their effects.
+    if (reason != ExplosionReason::Drop) {
+        switch (bubble->getType()) {
+        case BubbleType::Simple:
+        case BubbleType::Chameleon:
+            if (reason == ExplosionReason::Match) notifyNeighbors(bubble);
+            break;
+        case BubbleType::Rainbow:
+            if (reason != ExplosionReason::Match) break;
+            // The rainbow does not explode: it turns into a plain bubble of its colour.
+            replaceBubble(bubble, getRainbowColor(bubble), true);
+            return;
+        case BubbleType::MysteryBox:
+            if (reason != ExplosionReason::Match) break;
+            replaceBubble(bubble, BubbleColor::None, false);
+            return;
+        case BubbleType::Bomb:
+        case BubbleType::BombSnail:
+            registerNeighborBlast(bubble);
+            break;
+        case BubbleType::Missile:
+            registerMissileBlast(bubble);
+            break;
+        case BubbleType::BoosterRainbow:
+        case BubbleType::FriendRainbow:
+            registerRainbowGroups(bubble);
+            break;
+        default:
+            break;
+        }
+    }
+    if (bubble->exploding) return;
+    if (reason == ExplosionReason::Match && gameLayer) gameLayer->plusFriendBubble(bubble->getColor());
+    const int type = static_cast<int>(bubble->getType());
+    if (type < 1 || type > BUBBLE_TYPE_MAX) return;
+    // A bubble's death returns it to its pool; a boss goes now, with its children.
+    if (bubble->explode(reason, score, color)) removeBubble(bubble, !bubble->isBoss());
+}
+
+void Board::notifyNeighbors(BubbleSprite* bubble) {
+    List<BubbleSprite*> around;
+    getNeighborBubbles(bubble, around);
+    for (BubbleSprite* neighbor : around) {
+        if (neighbor->exploding) continue;
+        if (neighbor->isExplodableByNeighbor()) neighbor->onNeighborExploded(bubble->getColor());
+        if (neighbor->overlay && neighbor->overlay->getType() == BubbleType::Straw) breakStraw(neighbor->overlay);
+    }
+}
+
+void Board::replaceBubble(BubbleSprite* bubble, BubbleColor color, bool activate) {
+    SpawnManager* spawner = spawnManager ? spawnManager : SpawnManager::getInstance();
+    const IntVec2 cell = bubble->cell;
+    BubbleSprite* fresh = spawner->spawnBubbleSprite(BubbleType::Simple, color, this);
+    removeBubble(bubble, false);
+    if (!fresh) return;
+    addBubble(fresh, cell.x, cell.y);
+    fresh->activated = activate;
+}
+
+void Board::registerBlast(List<BubbleSprite*>& members, ExplosionReason reason, float delay) {
+    // An effect with nothing around it makes no group: an empty group would read as finished.
+    if (members.count == 0) return;
+    auto group = std::make_unique<BubbleList>();
+    group->reason = reason;
+    group->add(members, delay);
+    registerGroup(group.release());
+}
+
+void Board::registerNeighborBlast(BubbleSprite* bomb) {
+    List<BubbleSprite*> around;
+    getNeighborBubbles(bomb, around, isBlastable);
+    registerBlast(around, ExplosionReason::Blast, BLAST_DELAY);
+}
+
+void Board::registerMissileBlast(BubbleSprite* missile) {
+    const int line = missile->cell.y;
+    List<BubbleSprite*> cut;
+    getBubblesAtCol(line, cut, isBlastable);
+    registerBlast(cut, ExplosionReason::Blast, BLAST_DELAY);
+
+    recalcLastCol();
+    int firstEmpty = line + 1;
+    if (line < lastCol) {
+        firstEmpty = lastCol + 1;
+        List<BubbleSprite*> probe;
+        for (int y = line + 1; y <= lastCol; ++y) {
+            probe.clear();
+            if (getBubblesAtCol(y, probe) == 0) {
+                firstEmpty = y;
+                break;
+            }
+        }
+    }
+    // Everything between the cut line and the first empty line hangs from the cut line.
+    List<BubbleSprite*> below;
+    getBubbles(below, [line, firstEmpty](BubbleSprite* bubble) {
+        return bubble->cell.y > line && bubble->cell.y < firstEmpty && isBlastable(bubble);
+    });
+    registerBlast(below, ExplosionReason::Drop, MISSILE_DROP_DELAY);
+}
+
+void Board::registerRainbowGroups(BubbleSprite* ball) {
+    List<BubbleSprite*> around;
+    getNeighborBubbles(ball, around, [](BubbleSprite* bubble) { return isBlastable(bubble) && !bubble->isBoss(); });
+    for (BubbleSprite* neighbor : around) neighbor->activated = true;
+    for (BubbleSprite* neighbor : around) {
+        if (!neighbor->activated) continue;
+        std::unique_ptr<BubbleList> group = makeGroup(ExplosionReason::Rainbow, neighbor);
+        if (neighbor->hasColor()) {
+            group->color = neighbor->getColor();
+            getNeighborBubblesRecursive(neighbor, *group, matchFilter(neighbor->getColor()), 1);
+        }
+        clearActivated(*group);
+        registerGroup(group.release());
+    }
+}
+
+BubbleSprite* Board::convertBubble(BubbleSprite* bubble, BubbleKind kind) {
+    SpawnManager* spawner = spawnManager ? spawnManager : SpawnManager::getInstance();
+    BubbleSprite* fresh = spawner->spawnBubbleSprite(kind, this);
+    if (!fresh) {
+        eng::log("Board::convertBubble: no bubble of type %d", static_cast<int>(kind.type()));
+        return nullptr;
+    }
+    const IntVec2 cell = bubble->cell;
+    removeBubble(bubble, false);
+    addBubble(fresh, cell.x, cell.y);
+    return fresh;
+}

@@ -1,17 +1,483 @@
-// Placeholder definitions, so the game links while this area is being written. The owner of
-// this file replaces each one with the real definition (and removes this comment).
+// Shot path, landing cell, flight and ripple, aiming preview.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <vector>
 #include "board/Board.h"
+#include "board/BoardHost.h"
+#include "bubbles/BubbleBoss.h"
+#include "bubbles/BubbleBossChild.h"
+#include "bubbles/BubbleSprite.h"
+#include "core/Math.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/RefPtr.h"
+#include "gameplay/GameState.h"
+#include "level/Level.h"
 
-void Board::shootBubble(BubbleSprite*, const eng::Vec2&) {}
-bool Board::calcHintLinePos(const eng::Vec2&, float&, eng::Vec2&, bool&, eng::Vec2&) { return false; }
-BubbleSprite* Board::getHitBubble(const List<BubbleSprite*>&, const List<eng::Vec2>&, Line&, List<eng::Vec2>&,
-                                  eng::Vec2&, bool&) { return nullptr; }
-BubbleSprite* Board::getHitBubble(const List<BubbleSprite*>&, const Line&, eng::Vec2&) { return nullptr; }
-bool Board::getTargetPos(BubbleSprite*, const eng::Vec2&, int&, int&, eng::Vec2&) { return false; }
-bool Board::isValidTargetPos(int, int) const { return false; }
-void Board::recalcWallLines() {}
-eng::Action* Board::makeBulletAction(const List<eng::Vec2>&, const eng::Vec2*, float*, float*,
-                                     std::function<void()>) { return nullptr; }
-void Board::getHitBubblesAndParams(const Line&, int, int, List<BubbleSprite*>&, List<HitParam>&) {}
-void Board::makeHitActions(BubbleSprite*, BubbleSprite*, float, float, List<eng::Action*>&,
-                           const List<BubbleSprite*>&, const List<HitParam>&) {}
+namespace {
+constexpr float FLIGHT_SPEED = 2400.0f;  // units per second along each path segment
+constexpr float SETTLE_SPEED = 200.0f;   // units per second from the flight's end to the cell
+constexpr float RECOIL_OUT = 0.0408f;
+constexpr float RECOIL_BACK = 0.0306f;
+constexpr float RECOIL_RESCALE = 0.0204f;
+constexpr float TAIL_REMOVE_DELAY = 0.1f;
+constexpr float RIPPLE_PUSH = 0.8f;  // ripple phases, as fractions of the settle time
+constexpr float RIPPLE_RETURN = 0.6f;
+constexpr float RIPPLE_WOBBLE1 = 0.3f;
+constexpr float RIPPLE_WOBBLE2 = 0.2f;
+// A neighbour straight ahead of the flight is pushed 2 x 0.18 = 0.36 of the centre distance.
+constexpr float RIPPLE_STRENGTH = 0.18f;
+constexpr float AIM_LIMIT = 80.0f;
+// Wall parameters at or below this are the wall the segment starts on.
+constexpr float WALL_EPSILON = 0.001f;
+// An aim within +-80 degrees needs about 20 bounces at most (even bouncing off the top in
+// weasel levels); a near-horizontal aim would bounce between the side walls for ever and
+// overflow the stack, so past this many bounces the shot counts as leaving the field.
+constexpr int MAX_BOUNCES = 256;
+// Game sounds play at the effects volume.
+constexpr float EFFECT_VOLUME = 0.3f;
+constexpr const char* SOUND_WALL = "sounds/bubble_collide_wall.ogg";  // effect 20
+constexpr const char* SOUND_LAND = "sounds/bubble_pang.ogg";          // effect 13
+
+enum Wall { LEFT_WALL = 0, RIGHT_WALL = 1, TOP_WALL = 2, BOTTOM_WALL = 3 };
+
+void playEffect(const char* file) { eng::AudioEngine::play2d(file, false, EFFECT_VOLUME); }
+
+float toRadians(float degrees) { return degrees * Math::PI / 180.0f; }
+
+// (cos degrees, sin degrees): the direction formulas of the bounces are written this way.
+eng::Vec2 polar(float degrees) { return {cosf(toRadians(degrees)), sinf(toRadians(degrees))}; }
+
+// The bubble that stands for `bubble` in a ripple: a boss child hands over to its boss.
+BubbleSprite* rippleOwner(BubbleSprite* bubble) {
+    if (!bubble || !bubble->isBossChild()) return bubble;
+    auto* child = dynamic_cast<BubbleBossChild*>(bubble);
+    return child && child->boss ? child->boss : bubble;
+}
+
+// A boss spreads one push over its cells; never divide by an empty child list.
+int childCountOf(BubbleSprite* bubble) {
+    auto* boss = dynamic_cast<BubbleBoss*>(bubble);
+    return boss ? std::max(1, boss->getChildBubbleCount()) : 1;
+}
+
+int indexOf(const List<BubbleSprite*>& list, const BubbleSprite* bubble) {
+    return list.find([bubble](BubbleSprite* item) { return item == bubble; });
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+// ---------------------------------------------------------------------------------------------
+
+eng::Vec2 Board::getCellWorldPos(int x, int y) const {
+    return rootNode->convertToWorldSpace(getBubblePosUnderRoot(x, y, BubbleType::None));
+}
+
+void Board::recalcWallLines() {
+    const float topY = rootNode->convertToWorldSpace(eng::Vec2::ZERO).y - radius;
+    wallLines[LEFT_WALL] = Line(eng::Vec2(leftLimitX, 0.0f), eng::Vec2(leftLimitX, 1.0f));
+    wallLines[RIGHT_WALL] = Line(eng::Vec2(rightLimitX, 0.0f), eng::Vec2(rightLimitX, 1.0f));
+    wallLines[TOP_WALL] = Line(eng::Vec2(0.0f, topY), eng::Vec2(1.0f, topY));
+    wallLines[BOTTOM_WALL] = Line(eng::Vec2(0.0f, 0.0f), eng::Vec2(1.0f, 0.0f));
+}
+
+int Board::findWall(const Line& line, float& param) const {
+    int best = -1;
+    param = FLT_MAX;
+    for (int i = 0; i < 4; ++i) {
+        float s = 0.0f;
+        if (!line.intersectWithLine(wallLines[i], &s, nullptr)) s = 0.0f;  // parallel
+        if (s > WALL_EPSILON && s < param) {
+            param = s;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tracing
+// ---------------------------------------------------------------------------------------------
+
+BubbleSprite* Board::getHitBubble(const List<BubbleSprite*>& bubbles, const List<eng::Vec2>& positions, Line& line,
+                                  List<eng::Vec2>& path, eng::Vec2& hitPoint, bool& reachedTop) {
+    return traceSegment(bubbles, positions, line, path, hitPoint, reachedTop, 0);
+}
+
+BubbleSprite* Board::traceSegment(const List<BubbleSprite*>& bubbles, const List<eng::Vec2>& positions,
+                                  Line& line, List<eng::Vec2>& path, eng::Vec2& hitPoint, bool& reachedTop,
+                                  int bounces) {
+    const float hitRadius = radius + hitPadding;
+    const float topY = wallLines[TOP_WALL].p0.y;
+    int best = -1;
+    float bestT = FLT_MAX;
+    for (int i = 0; i < bubbles.count; ++i) {
+        float t1 = 0.0f;
+        float t2 = 0.0f;
+        if (!line.intersectWithCircle(positions[i], hitRadius, &t1, &t2)) continue;
+        if (t1 <= 0.0f || t1 >= bestT) continue;
+        const eng::Vec2 point = line.pointAt(t1);
+        if (point.x < leftLimitX || point.x > rightLimitX || point.y > topY) continue;
+        best = i;
+        bestT = t1;
+        hitPoint = point;
+    }
+    if (best >= 0) {
+        reachedTop = false;
+        return bubbles[best];
+    }
+
+    float param = 0.0f;
+    const int wall = findWall(line, param);
+    if (wall < 0 || bounces >= MAX_BOUNCES) {
+        hitPoint = line.p0;
+        reachedTop = false;
+        return nullptr;
+    }
+    const eng::Vec2 bounce = line.pointAt(param);
+    path.add(bounce);
+    const float angle = Math::getRotation(line.p0, line.p1);
+    eng::Vec2 direction;
+    if (wall == LEFT_WALL || wall == RIGHT_WALL) {
+        direction = polar(angle + 90.0f);
+    } else if (wall == TOP_WALL && (isSwingMode || (level && level->mode == LevelMode::BeatWeasel))) {
+        direction = polar(angle - 90.0f);
+    } else {
+        // The top line ends the path (the bubble sticks there); the bottom edge lets it leave.
+        // Either way the end point is the caller's to append, so it leaves the path again.
+        path.removeAt(path.count - 1);
+        hitPoint = bounce;
+        reachedTop = wall == TOP_WALL;
+        return nullptr;
+    }
+    line = Line(bounce, bounce + direction);
+    BubbleSprite* hit = traceSegment(bubbles, positions, line, path, hitPoint, reachedTop, bounces + 1);
+    if (hit) reachedTop = false;
+    return hit;
+}
+
+BubbleSprite* Board::getHitBubble(const List<BubbleSprite*>& bubbles, const Line& line, eng::Vec2& hitPoint) {
+    List<eng::Vec2> positions;
+    getBubbleWorldPositions(bubbles, positions);
+    const float hitRadius = radius + hitPadding;
+    BubbleSprite* best = nullptr;
+    float bestT = FLT_MAX;
+    for (int i = 0; i < bubbles.count; ++i) {
+        float t1 = 0.0f;
+        float t2 = 0.0f;
+        if (!line.intersectWithCircle(positions[i], hitRadius, &t1, &t2)) continue;
+        if (t1 <= 0.0f || t1 >= bestT) continue;
+        best = bubbles[i];
+        bestT = t1;
+        hitPoint = line.pointAt(t1);
+    }
+    return best;
+}
+
+bool Board::isValidTargetPos(int x, int y) const {
+    if (y < 0 || y > lastCol + 1) return false;
+    if (!isInsideLine(x, y) && !isSwingMode) return false;
+    // getBubble also finds the outside bubbles of swing mode.
+    return y == lastCol + 1 || !hasBubble(x, y);
+}
+
+bool Board::getTargetPos(BubbleSprite* hit, const eng::Vec2& hitPoint, int& x, int& y, eng::Vec2& worldCentre) {
+    bool found = false;
+    float best = FLT_MAX;
+    const int candidates = hit ? DIRECTION_COUNT : COLUMN_COUNT;
+    for (int i = 0; i < candidates; ++i) {
+        int cx = i;
+        int cy = 0;
+        if (hit) getNeighborPos(hit->cell.x, hit->cell.y, i, cx, cy);
+        if (!isValidTargetPos(cx, cy)) continue;
+        const eng::Vec2 centre = getCellWorldPos(cx, cy);
+        const float distance = (centre - hitPoint).lengthSquared();
+        if (distance >= best) continue;  // ties keep the lower direction, or the lower x
+        best = distance;
+        x = cx;
+        y = cy;
+        worldCentre = centre;
+        found = true;
+    }
+    return found;
+}
+
+void Board::traceShot(const eng::Vec2& target, ShotTrace& out) {
+    out.path.clear();
+    out.hit = nullptr;
+    out.hitPoint = eng::Vec2::ZERO;
+    out.reachedTop = false;
+    out.outcome = ShotOutcome::Leaves;
+    out.x = -1;
+    out.y = -1;
+    out.cellCentre = eng::Vec2::ZERO;
+
+    List<BubbleSprite*> bubbles;
+    getAllBubbles(bubbles);
+    List<eng::Vec2> positions;
+    getBubbleWorldPositions(bubbles, positions);
+    recalcWallLines();
+    out.path.add(cannonPos);
+    Line line(cannonPos, target);
+    out.hit = getHitBubble(bubbles, positions, line, out.path, out.hitPoint, out.reachedTop);
+    out.path.add(out.hitPoint);
+    if (!out.hit && !out.reachedTop) return;
+    // No free neighbour cell of the hit bubble (or of line 0): the shot has nowhere to stick,
+    // so it is spent as if it had left through the bottom.
+    if (!getTargetPos(out.hit, out.hitPoint, out.x, out.y, out.cellCentre)) {
+        out.x = -1;
+        out.y = -1;
+        return;
+    }
+    if (out.hit && out.hit->isBulletSwallow()) {
+        out.outcome = ShotOutcome::Swallowed;
+        return;
+    }
+    out.outcome = ShotOutcome::Lands;
+    // The flight ends as far from the last bounce as the contact point, but on the straight
+    // line toward the cell centre, so the settle move is short and straight.
+    const eng::Vec2 start = out.path[out.path.count - 2];
+    out.path.removeAt(out.path.count - 1);
+    const float toCentre = (out.cellCentre - start).length();
+    const float toContact = (out.hitPoint - start).length();
+    out.path.add(toCentre > 0.0f ? start + (out.cellCentre - start) * (toContact / toCentre) : out.cellCentre);
+}
+
+void Board::traceShotAtAngle(float angle, ShotTrace& out) {
+    traceShot(cannonPos + Math::getVector(angle) * (radius * 2.0f), out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Firing
+// ---------------------------------------------------------------------------------------------
+
+void Board::shootBubble(BubbleSprite* bubble, const eng::Vec2& target) {
+    if (!bubble) return;
+    if (bubble->getType() == BubbleType::BoosterRainbow) boosterShot = true;
+    ShotTrace trace;
+    traceShot(target, trace);
+    switch (trace.outcome) {
+    case ShotOutcome::Leaves:
+        flyAndLeave(bubble, trace);
+        break;
+    case ShotOutcome::Swallowed:
+        flyAndSwallow(bubble, trace);
+        break;
+    case ShotOutcome::Lands:
+        flyAndLand(bubble, trace);
+        break;
+    }
+}
+
+void Board::endShot() {
+    newTurnDone = false;
+    GameState::_state = GameState::RESOLVING;
+    turnTotal = 0;
+}
+
+void Board::placeShot(BubbleSprite* bubble, int x, int y) {
+    // Moving the sprite under rootNode drops its old parent's reference first.
+    eng::RefPtr<BubbleSprite> keep(bubble);
+    addBubble(bubble, x, y);
+    bubble->activated = true;
+}
+
+void Board::flyAndLeave(BubbleSprite* bubble, const ShotTrace& trace) {
+    bubble->runAction(makeBulletAction(trace.path, nullptr, nullptr, nullptr, [this, bubble] {
+        bubble->removeTail();
+        bubble->onDestroy();
+        endShot();
+    }));
+}
+
+void Board::flyAndSwallow(BubbleSprite* bubble, const ShotTrace& trace) {
+    BubbleSprite* swallower = trace.hit;
+    const int x = trace.x;
+    const int y = trace.y;
+    bubble->runAction(makeBulletAction(trace.path, nullptr, nullptr, nullptr, [this, bubble, swallower, x, y] {
+        playEffect(SOUND_LAND);
+        bubble->removeTail();
+        placeShot(bubble, x, y);
+        swallower->onHit(bubble, true);
+        endShot();
+    }));
+}
+
+void Board::flyAndLand(BubbleSprite* bubble, const ShotTrace& trace) {
+    const eng::Vec2 start = trace.path[trace.path.count - 2];
+    const eng::Vec2 end = trace.path[trace.path.count - 1];
+    List<BubbleSprite*> ripple;
+    List<HitParam> params;
+    float recoilAngle = 0.0f;
+    float recoilLength = 0.0f;
+    if (!trace.reachedTop) {
+        getHitBubblesAndParams(Line(start, trace.cellCentre), trace.x, trace.y, ripple, params);
+        const int entry = indexOf(ripple, rippleOwner(trace.hit));
+        if (entry >= 0) {
+            recoilAngle = Math::getRotation(end - start);
+            recoilLength = params[entry].y;
+        }
+    }
+    const int x = trace.x;
+    const int y = trace.y;
+    float flightTime = 0.0f;
+    float settleTime = 0.0f;
+    eng::Action* flight = makeBulletAction(trace.path, &trace.cellCentre, &flightTime, &settleTime,
+                                           [this, bubble, x, y, recoilAngle, recoilLength] {
+                                               onShotLanded(bubble, x, y, recoilAngle, recoilLength);
+                                           });
+    List<eng::Action*> actions;
+    makeHitActions(bubble, trace.hit, flightTime, settleTime, actions, ripple, params);
+    busyCount += ripple.count + 1;
+    bubble->runAction(flight);
+    for (int i = 0; i < ripple.count; ++i) ripple[i]->runAction(actions[i]);
+}
+
+void Board::onShotLanded(BubbleSprite* bubble, int x, int y, float recoilAngle, float recoilLength) {
+    playEffect(SOUND_LAND);
+    const eng::Vec2 recoil = Math::getVector(recoilAngle) * recoilLength;
+    const float s = bubbleScale;
+    auto settle = [this, bubble, x, y] {
+        bubble->setPivotRotation(0.0f);
+        eng::RefPtr<BubbleSprite> keep(bubble);
+        runAction(eng::Sequence::create(eng::DelayTime::create(TAIL_REMOVE_DELAY),
+                                        eng::CallFunc::create([keep] { keep->removeTail(); })));
+        placeShot(bubble, x, y);
+        --busyCount;
+        endShot();
+    };
+    bubble->runAction(eng::Sequence::create(
+        eng::CallFunc::create([bubble, recoilAngle] { bubble->setPivotRotation(recoilAngle); }),
+        eng::Spawn::create(eng::MoveBy::create(RECOIL_OUT, recoil),
+                           eng::ScaleTo::create(RECOIL_OUT, s * 1.2f, s * 0.9f)),
+        eng::Spawn::create(eng::MoveBy::create(RECOIL_BACK, -recoil),
+                           eng::ScaleTo::create(RECOIL_BACK, s * 0.97f, s * 1.03f)),
+        eng::ScaleTo::create(RECOIL_RESCALE, s), eng::CallFunc::create(settle)));
+}
+
+eng::Action* Board::makeBulletAction(const List<eng::Vec2>& path, const eng::Vec2* settlePoint, float* flightTime,
+                                     float* settleTime, std::function<void()> completion) {
+    std::vector<eng::FiniteTimeAction*> steps;
+    float flight = 0.0f;
+    for (int i = 1; i < path.count; ++i) {
+        const float duration = (path[i] - path[i - 1]).length() / FLIGHT_SPEED;
+        flight += duration;
+        steps.push_back(eng::MoveTo::create(duration, path[i]));
+        steps.push_back(eng::CallFunc::create([] { playEffect(SOUND_WALL); }));
+    }
+    float settle = 0.0f;
+    if (settlePoint) {
+        const eng::Vec2 from = path.count > 0 ? path[path.count - 1] : *settlePoint;
+        settle = (*settlePoint - from).length() / SETTLE_SPEED;
+        steps.push_back(eng::EaseSineOut::create(eng::MoveTo::create(settle, *settlePoint)));
+    }
+    if (completion) steps.push_back(eng::CallFunc::create(std::move(completion)));
+    if (steps.empty()) steps.push_back(eng::DelayTime::create(0.0f));
+    if (flightTime) *flightTime = flight;
+    if (settleTime) *settleTime = settle;
+    return eng::Sequence::create(steps);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ripple
+// ---------------------------------------------------------------------------------------------
+
+void Board::getHitBubblesAndParams(const Line& segment, int x, int y, List<BubbleSprite*>& bubbles,
+                                   List<HitParam>& params) {
+    List<BubbleSprite*> around;
+    getNeighborBubbles(x, y, around);
+    List<eng::Vec2> positions;
+    getBubbleWorldPositions(around, positions);
+    const eng::Vec2 centre = getCellWorldPos(x, y);
+    const eng::Vec2 direction = segment.p1 - segment.p0;
+    for (int i = 0; i < around.count; ++i) {
+        eng::Vec2 push = positions[i] - centre;
+        const float lengths = direction.length() * push.length();
+        const float cosine = lengths > 0.0f ? direction.dot(push) / lengths : 0.0f;
+        push = push * (RIPPLE_STRENGTH * (1.0f + cosine));
+        BubbleSprite* owner = rippleOwner(around[i]);
+        if (!owner->isBoss()) {
+            bubbles.add(owner);
+            params.add({Math::getRotation(push), push.length(), 0.0f});
+            continue;
+        }
+        // A boss moves as one: its cells around the landing add up into one entry.
+        int entry = indexOf(bubbles, owner);
+        if (entry < 0) {
+            bubbles.add(owner);
+            params.add({});
+            entry = bubbles.count - 1;
+        }
+        const float share = static_cast<float>(childCountOf(owner));
+        params[entry].x += push.x / share;
+        params[entry].y += push.y / share;
+    }
+}
+
+void Board::makeHitActions(BubbleSprite* shot, BubbleSprite* hit, float flightTime, float settleTime,
+                           List<eng::Action*>& actions, const List<BubbleSprite*>& bubbles,
+                           const List<HitParam>& params) {
+    BubbleSprite* direct = rippleOwner(hit);
+    for (int i = 0; i < bubbles.count; ++i) {
+        actions.add(makeRippleAction(shot, bubbles[i], bubbles[i] == direct, params[i], flightTime, settleTime));
+    }
+}
+
+eng::Action* Board::makeRippleAction(BubbleSprite* shot, BubbleSprite* bubble, bool direct, const HitParam& param,
+                                     float flightTime, float settleTime) {
+    if (bubble->pinned || !bubble->isMovable()) {
+        return eng::Sequence::create(eng::DelayTime::create(flightTime + settleTime),
+                                     eng::CallFunc::create([this, bubble, shot, direct] {
+                                         bubble->onHit(shot, direct);
+                                         --busyCount;
+                                     }));
+    }
+    const bool boss = bubble->isBoss();
+    const eng::Vec2 push = boss ? eng::Vec2(param.x, param.y) : Math::getVector(param.x) * param.y;
+    const float angle = boss ? 0.0f : param.x;
+    const float s = bubbleScale;
+    return eng::Sequence::create(
+        eng::DelayTime::create(flightTime),
+        eng::CallFunc::create([bubble, angle] { bubble->setPivotRotation(angle); }),
+        eng::Spawn::create(eng::MoveBy::create(RIPPLE_PUSH * settleTime, push),
+                           eng::ScaleTo::create(RIPPLE_PUSH * settleTime, s * 1.5f, s * 0.88f)),
+        eng::CallFunc::create([this] { --busyCount; }),
+        eng::Spawn::create(eng::MoveBy::create(RIPPLE_RETURN * settleTime, -push),
+                           eng::ScaleTo::create(RIPPLE_RETURN * settleTime, s * 0.97f, s * 1.03f)),
+        eng::ScaleTo::create(RIPPLE_WOBBLE1 * settleTime, s * 1.03f, s * 0.94f),
+        eng::ScaleTo::create(RIPPLE_WOBBLE2 * settleTime, s * 0.99f, s * 1.01f),
+        eng::CallFunc::create([this, bubble, shot, direct] {
+            bubble->setPivotRotation(0.0f);
+            bubble->onHit(shot, direct);
+            if (gameLayer) gameLayer->adjustNodeScale(bubble);
+        }));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Aiming preview
+// ---------------------------------------------------------------------------------------------
+
+bool Board::calcHintLinePos(const eng::Vec2& touch, float& angle, eng::Vec2& p1, bool& bounced, eng::Vec2& p2) {
+    angle = Math::getRotation(cannonPos, touch);
+    if (angle < -AIM_LIMIT || angle > AIM_LIMIT) return false;
+    List<BubbleSprite*> visible;
+    getVisibleBubbles(visible);
+    bounced = false;
+    if (getHitBubble(visible, Line(cannonPos, touch), p1)) return true;
+    float wallX = 0.0f;
+    if (angle > hintSideAngle) {
+        wallX = rightLimitX;
+    } else if (angle < -hintSideAngle) {
+        wallX = leftLimitX;
+    } else {
+        p1 = eng::Vec2(cannonPos.x + (hintTopY - cannonPos.y) * tanf(toRadians(angle)), hintTopY);
+        return true;
+    }
+    p1 = eng::Vec2(wallX, cannonPos.y + (wallX - cannonPos.x) * tanf(toRadians(90.0f - angle)));
+    bounced = true;
+    const eng::Vec2 direction = polar(angle + 90.0f);
+    if (!getHitBubble(visible, Line(p1, p1 + direction), p2)) p2 = p1 + direction * hintReflectLength;
+    return true;
+}
