@@ -57,6 +57,8 @@ bool GamePlayFixture::openLevel(const std::string& levelText) {
     manager->load();
     if (!manager->setCurrentLevel(LEVEL_NUMBER)) return false;
     level = manager->getCurrentLevel();
+    // The map prepares the friend target when it opens a level.
+    level->initBubbleCollection();
     eng::Scene* scene = GamePlayLayer::createScene();
     if (!scene) return false;
     app->runScene(scene);

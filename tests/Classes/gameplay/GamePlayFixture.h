@@ -13,7 +13,7 @@ class Level;
 
 // A level scene played headless: a fresh data folder, settings store, player data, run state
 // and spawn pools per test. The level file is written as level 3 (a number the shipped index
-// holds) and made current, then GamePlayLayer::createScene() runs:
+// holds), made current with its friend target drawn as the map does, then GamePlayLayer::createScene() runs:
 //
 //   TEST_F(MyTest, Something) {
 //       startLevel(levelJson("0_0_11/1_0_11"));   // waits for state 2
