@@ -5,7 +5,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found. Try: $root/build/app/bubbleshooter --screenshot shot.png --frames 120   or   $root/build/app/bubble-sim --level 1 --bot"
+  echo "No display found. Try: $root/build/app/bubbleshooter/bubbleshooter --screenshot shot.png --frames 120   or   $root/build/app/bubble-sim/bubble-sim --level 1 --bot"
   exit 0
 fi
-exec "$root/build/app/bubbleshooter" "$@"
+exec "$root/build/app/bubbleshooter/bubbleshooter" "$@"

@@ -1,0 +1,48 @@
+#pragma once
+
+class Level;
+
+// The application delegate: sets up the Director for the 720 x 1280 portrait design, installs
+// the host bridge, runs the first scene, and pauses and resumes the game when the window goes
+// to the background and comes back. Lives for the whole run; the window app that owns the
+// Director must be initialised before launch and outlive the delegate.
+class AppDelegate {
+public:
+    static constexpr float DESIGN_WIDTH = 720.0f;
+    static constexpr float DESIGN_HEIGHT = 1280.0f;
+    static constexpr float FRAME_INTERVAL = 1.0f / 60.0f;
+    // The seed of repeatable runs (screenshots), in place of the clock.
+    static constexpr unsigned REPEATABLE_SEED = 1;
+
+    struct Launch {
+        // The level to open; 0 opens the player's top level.
+        int level = 0;
+        // Seeds rand() with REPEATABLE_SEED, so the same frames draw the same picture.
+        bool repeatable = false;
+    };
+
+    explicit AppDelegate(const Launch& launch);
+    // Uninstalls the host bridge while the Director still lives, so no late host answer is
+    // posted to a dead scheduler.
+    ~AppDelegate();
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // False, with one log line, without a live Director or when the first scene cannot be built.
+    bool applicationDidFinishLaunching();
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+
+    // The level the first scene opens: the requested one, else the player's top level, held
+    // within the levels that exist (a player past the last level replays the last one).
+    // 0 when there are no levels at all or the requested level does not exist.
+    int getFirstLevel() const;
+
+private:
+    void setUpDirector();
+    void warmUp();
+    bool runFirstScene();
+    static Level* currentLevel();
+
+    Launch _launch;
+};

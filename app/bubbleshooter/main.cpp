@@ -1,0 +1,125 @@
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "AppPaths.h"
+#include "CommandLine.h"
+#include "bubbles/SpawnManager.h"
+#include "cache/SoundManager.h"
+#include "data/GameData.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlMixerAudioBackend.h"
+#include "engine/files/FileUtils.h"
+#include "engine/platform/sdl/SdlWindowApp.h"
+#include "engine/storage/SettingsStore.h"
+#include "level/LevelManager.h"
+#include "scenes/AppDelegate.h"
+
+namespace {
+
+constexpr const char* PROGRAM = "bubbleshooter";
+constexpr int FAILURE_STATUS = 1;
+
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::string programDir() {
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? base : "";
+    SDL_free(base);
+    return dir;
+}
+
+bool setUpFiles(const AppOptions& options) {
+    std::vector<std::string> paths = AppPaths::searchPaths(programDir(), BUBBLE_SOURCE_ASSETS, BUBBLE_GENERATED_ASSETS);
+    if (paths.empty()) {
+        std::fprintf(stderr, "%s: no game data: neither an assets folder beside the program nor %s exists\n", PROGRAM,
+                     BUBBLE_SOURCE_ASSETS);
+        return false;
+    }
+    eng::FileUtils::getInstance()->setSearchPaths(paths);
+    std::string dataDir = options.dataDir.empty()
+                              ? AppPaths::userDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+                              : options.dataDir;
+    std::string error = dataDir.empty() ? "no data folder: HOME is not set (use --data DIR)" : "";
+    if (!error.empty() || !AppPaths::prepareWritableDir(dataDir, error)) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
+        return false;
+    }
+    eng::FileUtils::getInstance()->setWritablePath(dataDir);
+    return true;
+}
+
+// The game's process-wide state goes before the window app takes the Director down, so every
+// node they hold is released into a live engine.
+void shutDownGame() {
+    SpawnManager::destroyInstance();
+    SoundManager::destroyInstance();
+    LevelManager::destroyInstance();
+    GameData::destroyInstance();
+    eng::SettingsStore::destroyInstance();
+}
+
+int runGame(const AppOptions& options) {
+    bool screenshot = !options.screenshotPath.empty();
+    eng::SdlWindowOptions windowOptions;
+    windowOptions.headless = screenshot;
+    eng::SdlWindowApp window(windowOptions);
+    if (!window.init()) return FAILURE_STATUS;
+    eng::AudioEngine::setBackend(eng::SdlMixerAudioBackend::create());
+
+    int status = 0;
+    {
+        AppDelegate::Launch launch;
+        launch.level = options.level;
+        launch.repeatable = screenshot;
+        AppDelegate app(launch);
+        window.onDidEnterBackground = [&app] { app.applicationDidEnterBackground(); };
+        window.onWillEnterForeground = [&app] { app.applicationWillEnterForeground(); };
+        if (!app.applicationDidFinishLaunching()) {
+            status = FAILURE_STATUS;
+            if (options.level > 0 && app.getFirstLevel() == 0) {
+                std::fprintf(stderr, "%s: --level %d: no such level (there are %d)\n", PROGRAM, options.level,
+                             int(LevelManager::getInstance()->levelCount));
+                status = CommandLine::USAGE_ERROR_STATUS;
+            }
+        } else if (screenshot) {
+            if (!window.runFrames(options.frames, options.screenshotPath)) status = FAILURE_STATUS;
+        } else {
+            status = window.run();
+        }
+        window.onDidEnterBackground = nullptr;
+        window.onWillEnterForeground = nullptr;
+        shutDownGame();
+    }
+    eng::AudioEngine::setBackend(nullptr);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    AppOptions options;
+    std::string error;
+    if (!CommandLine::parse(args, options, error)) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
+        return CommandLine::USAGE_ERROR_STATUS;
+    }
+    if (options.help) {
+        std::fputs(CommandLine::usage(PROGRAM).c_str(), stdout);
+        return 0;
+    }
+    if (options.screenshotPath.empty() && !hasDisplay()) {
+        std::printf("%s: no display found; draw a picture with --screenshot shot.png --frames 120, "
+                    "or play in a terminal with bubble-sim --level 1 --bot\n",
+                    PROGRAM);
+        return 0;
+    }
+    if (!setUpFiles(options)) return FAILURE_STATUS;
+    return runGame(options);
+}
