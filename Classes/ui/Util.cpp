@@ -52,3 +52,17 @@ std::string Util::getTimeDayString(int seconds) {
     }
     return text;
 }
+
+std::string Util::getTimeString(int seconds) {
+    const long long magnitude = std::llabs(static_cast<long long>(seconds));
+    const char* sign = seconds < 0 ? "-" : "";
+    const long long minutes = magnitude % kSecondsPerHour / 60;
+    const long long secs = magnitude % 60;
+    char text[48];
+    if (magnitude >= kSecondsPerHour) {
+        std::snprintf(text, sizeof text, "%s%02lld:%02lld:%02lld", sign, magnitude / kSecondsPerHour, minutes, secs);
+    } else {
+        std::snprintf(text, sizeof text, "%s%02lld:%02lld", sign, minutes, secs);
+    }
+    return text;
+}

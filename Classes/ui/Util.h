@@ -18,4 +18,6 @@ public:
 
     // "%dD:%02d:%02d:%02d" from a day up, "%02d:%02d:%02d" from an hour, else "%02d:%02d".
     static std::string getTimeDayString(int seconds);
+    // "%02d:%02d:%02d" (hours not wrapped at a day) from an hour up, else "%02d:%02d".
+    static std::string getTimeString(int seconds);
 };
