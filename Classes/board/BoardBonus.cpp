@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include "board/Board.h"
 #include "board/BoardHost.h"
+#include "cache/SoundManager.h"
+#include "cache/spine/Spine.h"
 #include "bubbles/BubbleFruit.h"
-#include "bubbles/BubbleEffects.h"
 #include "bubbles/BubbleList.h"
 #include "bubbles/BubbleSprite.h"
 #include "core/Math.h"
@@ -25,9 +26,7 @@ constexpr int BONUS_PHASE_COUNT = 6;
 // Settle ticks (0.5 s each) after which bonus time ends even with bodies still flying.
 constexpr int MAX_END_TICKS = 10;
 
-constexpr const char* SOUND_HIDE_SPIDER = "sounds/hide_spider.ogg";
-constexpr const char* SOUND_THUNDER = "sounds/thunder_bubble.ogg";
-constexpr const char* SOUND_HARVEST_TIME = "sounds/havest_time.ogg";
+void playEffect(SoundManager::SoundEffect effect) { SoundManager::getInstance()->playEffectSound(effect); }
 
 // Thunder strikes the lowest 12 lines, never lines 0 and 1.
 constexpr int THUNDER_MIN_LINE = 2;
@@ -82,7 +81,7 @@ void Board::applyLevelItem(LevelItem item, int amount) {
 
 void Board::applyLevelItem_Thunder() {
     playSpineEffect("shandian2", "shandianA", screenPoint(0.5f, 0.6f), [this]() { isScrolling = false; });
-    BubbleEffects::playSound(SOUND_THUNDER);
+    playEffect(SoundManager::ThunderBubble);
     const int lowLine = lastCol < THUNDER_SHORT_BOARD ? THUNDER_MIN_LINE : lastCol - THUNDER_LINES_ABOVE_LAST;
     List<BubbleSprite*> candidates;
     getBubbles(candidates, [this, lowLine](BubbleSprite* bubble) {
@@ -161,7 +160,7 @@ void Board::updateBonusTime(float dt) {
         case 1: dropAllForBonus(); break;
         case 2:
             if (level->remainMove > 0) {
-                BubbleEffects::playSound(SOUND_HARVEST_TIME);
+                playEffect(SoundManager::HavestTime);
                 if (gameLayer) gameLayer->showLabelEffect("bonestime");
                 bonusPhase = 3;
             } else {
@@ -194,7 +193,7 @@ void Board::clearBonusTop() {
             return;
         }
         BubbleSprite* chomper = bubbles[0];
-        BubbleEffects::playSound(SOUND_HIDE_SPIDER);
+        playEffect(SoundManager::HideSpider);
         const float rise = 2.0f * radius - chomper->getPositionY();
         chomper->runAction(eng::Sequence::create(eng::MoveBy::create(CHOMPER_HIDE_TIME, eng::Vec2(0.0f, rise)),
                                                  eng::CallFunc::create([this, chomper]() {
@@ -210,7 +209,7 @@ void Board::clearBonusTop() {
     topCleared = false;
     const eng::Vec2 lineZero = convertToWorldSpace(rootNode->getPosition()) - eng::Vec2(0.0f, radius);
     playSpineEffect("shan", "dian", lineZero, [this]() { topCleared = true; });
-    BubbleEffects::playSound(SOUND_THUNDER);
+    playEffect(SoundManager::ThunderBubble);
 }
 
 void Board::dropAllForBonus() {
@@ -287,8 +286,8 @@ void Board::placeAtCell(BubbleSprite* bubble) {
 
 void Board::playSpineEffect(const char* skeleton, const char* animation, const eng::Vec2& position,
                             std::function<void()> done) {
-    eng::SkeletonAnimation* spine = BubbleEffects::createSpine(skeleton, animation, false);
-    if (!spine || !gameLayer) {
+    eng::SkeletonAnimation* spine = Spine::create(skeleton);
+    if (!spine || !gameLayer || !spine->setAnimation(0, animation, false)) {
         // A missing animation must not hold the turn: what waits for its end happens now.
         done();
         return;

@@ -4,6 +4,7 @@
 #include "board/Board.h"
 #include "board/BoardHost.h"
 #include "bubbles/BubbleSprite.h"
+#include "cache/Particle.h"
 #include "core/PhysicsTag.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -176,9 +177,7 @@ void Board::cullBubble(BubbleSprite* bubble) {
             // A bubble that left its cell meanwhile (burst, fell) is not removed twice.
             if (!bubble->returned && getBubble(bubble->cell.x, bubble->cell.y) == bubble) {
                 const eng::Vec2 position = bubble->getParent()->convertToWorldSpace(bubble->getPosition());
-                eng::ParticleSystem* particles = nullptr;
-                const char* file = explosionParticle(bubble->getColor());
-                if (*file) particles = eng::ParticleSystem::create(file);
+                eng::ParticleSystem* particles = Particle::create(explosionParticle(bubble->getColor()));
                 if (particles && gameLayer) gameLayer->addEffect(particles, position, nullptr, 0.0f, true);
                 removeBubble(bubble, false);
             }

@@ -5,13 +5,13 @@
 #include "board/Board.h"
 #include "board/BoardHost.h"
 #include "bubbles/BubbleChameleon.h"
-#include "bubbles/BubbleEffects.h"
 #include "bubbles/BubbleList.h"
 #include "bubbles/BubbleOverlap.h"
 #include "bubbles/BubbleSprite.h"
 #include "bubbles/BubbleTornado.h"
 #include "bubbles/BubbleWaterwheel.h"
 #include "bubbles/SpawnManager.h"
+#include "cache/SoundManager.h"
 #include "core/Math.h"
 #include "data/GameData.h"
 #include "engine/actions/Actions.h"
@@ -26,7 +26,6 @@ constexpr int STREAK_REWARD[] = {0, 3, 4, 5};
 constexpr int MAX_STREAK = 3;
 constexpr int START_ITEM_AMOUNT = 3;
 constexpr int WARNING_MOVES = 5;
-constexpr const char* SOUND_FIVE_LEFT = "sounds/5bubbles_left.ogg";
 // The colour census looks at the nine lowest lines.
 constexpr int CENSUS_LINES = 9;
 
@@ -103,7 +102,7 @@ void Board::updateResolving() {
 }
 
 void Board::warnFewMovesLeft() {
-    BubbleEffects::playSound(SOUND_FIVE_LEFT);
+    SoundManager::getInstance()->playEffectSound(SoundManager::FiveBubblesLeft);
     if (!gameLayer) return;
     gameLayer->showLabelEffect("bubblesleft");
     gameLayer->doWorriedSpine();
