@@ -91,3 +91,34 @@ TEST_F(OverlayBubbleTest, SlimeLooksLikeItsHostsColour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OverlayBubbleTest, CagedBubbleNextToTheShotJoinsTheMatchInTheSameTurn) {
+    boardWith("0_0_11/1_0_11/5_0_11/9_0_11", 1, "1_0_200/9_0_200");
+    BubbleSprite* shot = landShot(BubbleType::Simple, BubbleColor::Red, 2, 0);
+    shot->activated = true;
+    List<BubbleSprite*> ring;
+    board->getNeighborBubbles(shot, ring);
+    for (BubbleSprite* neighbour : ring) neighbour->onHit(shot, neighbour == board->getBubble(1, 0));
+    ASSERT_TRUE(resolve());
+    EXPECT_FALSE(board->hasBubble(0, 0));
+    EXPECT_FALSE(board->hasBubble(1, 0));
+    EXPECT_FALSE(board->hasBubble(2, 0));
+    ASSERT_NE(board->getBubble(9, 0), nullptr);
+    EXPECT_NE(board->getBubble(9, 0)->overlay, nullptr);  // far from the shot: still caged
+}
+
+TEST_F(OverlayBubbleTest, SlimedBubbleInAMatchKeepsItsPlaceAndLosesItsSlime) {
+    boardWith("0_0_11/1_0_11/2_0_11", 1, "1_0_220");
+    BubbleSprite* slimed = board->getBubble(1, 0);
+    board->getBubble(0, 0)->activated = true;
+    ASSERT_TRUE(resolve());
+    EXPECT_FALSE(board->hasBubble(0, 0));
+    EXPECT_FALSE(board->hasBubble(2, 0));
+    EXPECT_EQ(board->getBubble(1, 0), slimed);
+    EXPECT_EQ(slimed->overlay, nullptr);
+    EXPECT_EQ(pooled(BubbleType::MuddySlime), 1);
+}
+
+}  // namespace

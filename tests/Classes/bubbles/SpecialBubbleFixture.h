@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include "board/Board.h"
+#include "bubbles/BubbleList.h"
 #include "bubbles/BubbleSprite.h"
 #include "bubbles/SpawnManager.h"
 #include "engine/animation/SkeletonAnimation.h"
@@ -45,6 +46,21 @@ protected:
     // Steps until every flight has landed (at most 10 s).
     bool landFlights() {
         return app->stepUntil([this] { return board->flyingTargetCount == 0; }, 600);
+    }
+
+    // Runs the board's explosion steps frame by frame, as its turn machine does, until the
+    // field is calm and no bubble waits to go off (at most 5 s).
+    bool resolve() {
+        const float dt = app->frameInterval();
+        for (int i = 0; i < 300; ++i) {
+            for (BubbleList* group : board->groups) group->update(dt);
+            board->explodeBubbles();
+            app->step();
+            List<BubbleSprite*> pending;
+            board->getBubbles(pending, [](BubbleSprite* bubble) { return bubble->activated; });
+            if (board->groups.count == 0 && board->flyingTargetCount == 0 && pending.count == 0) return true;
+        }
+        return false;
     }
 
     SpawnManager* spawner = nullptr;

@@ -405,3 +405,18 @@ TEST_F(SpecialBubbleTest, TornadoChargesThenSweepsItsNeighboursAndMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpecialBubbleTest, MatchNextToARainbowLeavesAPlainBubbleOfTheMatchedColour) {
+    boardWith("0_0_12/1_0_12/2_0_12/3_0_100/4_0_11");
+    board->getBubble(0, 0)->activated = true;
+    ASSERT_TRUE(resolve());
+    BubbleSprite* left = board->getBubble(3, 0);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->getType(), BubbleType::Simple);
+    EXPECT_EQ(left->getColor(), BubbleColor::Green);
+    EXPECT_FALSE(board->hasBubble(0, 0));
+}
+
+}  // namespace
