@@ -162,6 +162,16 @@ void GameData::loadFeatures() {
     _firstLevelShow = readBool("ifls", true);
 }
 
+GameData::BoxFlags GameData::getReceiveBox(BoxType type) const {
+    const int index = static_cast<int>(type);
+    return index >= 0 && index < BOX_TYPE_COUNT ? _receiveBox[index] : BoxFlags();
+}
+
+bool GameData::getUseLevelItem(LevelItem item) const {
+    const int index = static_cast<int>(item);
+    return index >= 0 && index < LEVEL_ITEM_COUNT && _useLevelItem[index];
+}
+
 // ---- Progress ----
 
 void GameData::onLevelPass(int level, int score, int stars) {

@@ -162,9 +162,10 @@ public:
     bool isFoxLevelGiftBoxDuration() const;
     Seconds getFoxLevelGiftBoxTime() const;
 
-    // Reserved values: loaded and kept, read by no feature.
-    const BoxFlags& getReceiveBox(BoxType type) const { return _receiveBox[static_cast<int>(type)]; }
-    bool getUseLevelItem(LevelItem item) const { return _useLevelItem[static_cast<int>(item)]; }
+    // Reserved values: loaded and kept, read by no feature. A value outside its enumeration
+    // reads as an empty set / false.
+    BoxFlags getReceiveBox(BoxType type) const;
+    bool getUseLevelItem(LevelItem item) const;
 
     // Text forms of the stored values, shared with the tests.
     static std::string formatTime(Seconds t);

@@ -30,6 +30,10 @@ private:
 
 class LocalizationTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        Localization::destroyInstance();
+        eng::SettingsStore::destroyInstance();
+    }
     void TearDown() override {
         Localization::destroyInstance();
         eng::SettingsStore::destroyInstance();

@@ -14,6 +14,8 @@ const char* kSkeleton = R"({ "image": "EFFECT/probe.png", "size": [40, 40], "set
 
 class SpineDataManagerTest : public ::testing::Test {
 protected:
+    // Other suites may leave skeletons cached: start from an empty cache.
+    void SetUp() override { SpineDataManager::destroyInstance(); }
     void TearDown() override { SpineDataManager::destroyInstance(); }
 
     void writeProbe(const char* json = kSkeleton) {
