@@ -1,0 +1,105 @@
+#include "GamePlayFixture.h"
+#include "board/Board.h"
+#include "bubbles/BubbleSprite.h"
+#include "bubbles/SpawnManager.h"
+#include "engine/events/KeyCode.h"
+#include "engine/platform/HeadlessApp.h"
+#include "engine/scene/Director.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "gameplay/GamePlayLayer.h"
+#include "gameplay/GameState.h"
+#include "gameplay/HintLine.h"
+#include "level/Level.h"
+
+namespace {
+const char* const SMALL_MAP = "0_0_11/1_0_12/2_0_13/8_0_11/9_0_12/10_0_13";
+}  // namespace
+
+class CannonTest : public GamePlayFixture {};
+
+TEST_F(CannonTest, SwitchExchangesTheBubblesButNotWhileAShotFlies) {
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+    BubbleSprite* front = layer->currentBubble;
+    BubbleSprite* back = layer->nextBubble;
+    GameState::_state = GameState::FLYING;
+    layer->switchCannonBubbles();
+    EXPECT_TRUE(layer->cannonReady);
+    GameState::_state = GameState::RESOLVING;
+    layer->switchCannonBubbles();
+    EXPECT_FALSE(layer->cannonReady);
+    ASSERT_TRUE(app->stepUntil([this] { return layer->cannonReady; }, 30));
+    EXPECT_EQ(layer->currentBubble, back);
+    EXPECT_EQ(layer->nextBubble, front);
+    EXPECT_NEAR(back->getPositionX(), layer->cannonPos.x, 0.5f);
+    EXPECT_NEAR(back->getPositionY(), layer->cannonPos.y, 0.5f);
+    EXPECT_NEAR(front->getPositionX(), layer->nextBubblePos.x, 0.5f);
+    EXPECT_NEAR(back->getScaleX(), layer->board->bubbleScale * GamePlayLayer::CANNON_BUBBLE_SCALE, 1e-4f);
+    EXPECT_NEAR(front->getScaleX(), GamePlayLayer::NEXT_BUBBLE_SCALE, 1e-4f);
+}
+
+TEST_F(CannonTest, WithOneMoveLeftOnlyTheCannonIsFilled) {
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP, 1, 1)));
+    EXPECT_NE(layer->currentBubble, nullptr);
+    EXPECT_EQ(layer->nextBubble, nullptr);
+    layer->switchCannonBubbles();
+    EXPECT_TRUE(layer->cannonReady);
+}
+
+TEST_F(CannonTest, TheTestersKeySpendsEveryMoveAndLosesTheLevel) {
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+    app->pressKey(static_cast<eng::KeyCode>(GamePlayLayer::KEY_LOSE_MOVES));
+    EXPECT_EQ(level->remainMove, 0);
+    // The board checks the end only when a turn ends: the shot already in the cannon ends one.
+    app->step(10);
+    EXPECT_EQ(layer->levelResult, 0);
+    fire(eng::Vec2(360.0f, 900.0f));
+    ASSERT_TRUE(app->stepUntil([this] { return layer->levelResult != 0; }, 600));
+    EXPECT_EQ(layer->levelResult, -1);
+}
+
+TEST_F(CannonTest, ABodyLeavingTheScreenIsSweptAndUncounted) {
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+    BubbleSprite* bubble =
+        SpawnManager::getInstance()->spawnBubbleSprite(BubbleKind(BubbleType::Simple, BubbleColor::Red), layer->board);
+    int before = level->score;
+    layer->addBubbleOrFruit(bubble, eng::Vec2(360.0f, 900.0f), layer->board->bubbleScale, PhysicsTag::Bubble);
+    EXPECT_EQ(layer->board->fallingBodyCount, 1);
+    // Knocked out past the left edge (the body jumps with its node).
+    bubble->setPosition(-40.0f, 600.0f);
+    ASSERT_TRUE(app->stepUntil([this] { return layer->board->fallingBodyCount == 0; }, 600));
+    EXPECT_TRUE(bubble->returned);
+    EXPECT_EQ(level->score, before);
+    app->step(5);
+    EXPECT_EQ(layer->board->fallingBodyCount, 0);
+}
+
+class HintLineTest : public ::testing::Test {
+protected:
+    void TearDown() override { eng::SpriteFrameCache::destroyInstance(); }
+    eng::HeadlessApp app;
+};
+
+TEST_F(HintLineTest, DotsEndAtTheFirstPointAndTheReboundDependsOnLongAim) {
+    struct Case {
+        bool longAim;
+        int reboundDots;
+    };
+    // Main line: 95 units long: 3 whole gaps and a remainder, so 4 dots, the first pulled back.
+    const Case cases[] = {{false, HintLine::SHORT_REBOUND_DOTS}, {true, 5}};
+    for (const Case& c : cases) {
+        HintLine* line = HintLine::create();
+        ASSERT_TRUE(line->initWithColor(BubbleColor::Blue, 600.0f, c.longAim));
+        eng::Vec2 from(360.0f, 160.0f);
+        eng::Vec2 to(360.0f, 255.0f);
+        line->show(from, to, true, to + eng::Vec2(150.0f, 0.0f));
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(HintLine::getVisibleDotCount(line->getMainLine()), 4);
+        EXPECT_NEAR(line->getMainLine()->getPositionY(), 160.0f - 25.0f, 1e-3f);
+        EXPECT_TRUE(line->getReboundLine()->isVisible());
+        EXPECT_EQ(HintLine::getVisibleDotCount(line->getReboundLine()), c.reboundDots) << c.longAim;
+        line->show(from, to, false, to);
+        EXPECT_FALSE(line->getReboundLine()->isVisible());
+        line->hide();
+        EXPECT_FALSE(line->isVisible());
+    }
+}
