@@ -8,6 +8,7 @@
 #include "bubbles/BubbleOverlap.h"
 #include "bubbles/BubbleRainbow.h"
 #include "bubbles/BubbleSprite.h"
+#include "bubbles/BubbleStraw.h"
 #include "bubbles/SpawnManager.h"
 #include "core/FeverMode.h"
 #include "engine/base/Log.h"
@@ -54,12 +55,9 @@ BubbleColor getRainbowColor(BubbleSprite* bubble) {
     return rainbow ? rainbow->takenColor : bubble->getColor();
 }
 
-// A cage next to a burst breaks like a hit cage, but leaves its bubble unactivated.
-void breakStraw(BubbleOverlap* straw) {
-    BubbleSprite* caged = straw->host;
-    const bool wasActivated = caged && caged->activated;
-    straw->explode();
-    if (caged) caged->activated = wasActivated;
+// A cage next to a burst breaks without activating its bubble.
+void breakStraw(BubbleOverlap* overlay) {
+    if (auto* straw = dynamic_cast<BubbleStraw*>(overlay)) straw->distoryStraw();
 }
 }  // namespace
 

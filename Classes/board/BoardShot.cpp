@@ -8,9 +8,9 @@
 #include "bubbles/BubbleBoss.h"
 #include "bubbles/BubbleBossChild.h"
 #include "bubbles/BubbleSprite.h"
+#include "cache/SoundManager.h"
 #include "core/Math.h"
 #include "engine/actions/Actions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/RefPtr.h"
 #include "gameplay/GameState.h"
 #include "level/Level.h"
@@ -35,14 +35,10 @@ constexpr float WALL_EPSILON = 0.001f;
 // weasel levels); a near-horizontal aim would bounce between the side walls for ever and
 // overflow the stack, so past this many bounces the shot counts as leaving the field.
 constexpr int MAX_BOUNCES = 256;
-// Game sounds play at the effects volume.
-constexpr float EFFECT_VOLUME = 0.3f;
-constexpr const char* SOUND_WALL = "sounds/bubble_collide_wall.ogg";  // effect 20
-constexpr const char* SOUND_LAND = "sounds/bubble_pang.ogg";          // effect 13
 
 enum Wall { LEFT_WALL = 0, RIGHT_WALL = 1, TOP_WALL = 2, BOTTOM_WALL = 3 };
 
-void playEffect(const char* file) { eng::AudioEngine::play2d(file, false, EFFECT_VOLUME); }
+void playEffect(SoundManager::SoundEffect effect) { SoundManager::getInstance()->playEffectSound(effect); }
 
 float toRadians(float degrees) { return degrees * Math::PI / 180.0f; }
 
@@ -297,7 +293,7 @@ void Board::flyAndSwallow(BubbleSprite* bubble, const ShotTrace& trace) {
     const int x = trace.x;
     const int y = trace.y;
     bubble->runAction(makeBulletAction(trace.path, nullptr, nullptr, nullptr, [this, bubble, swallower, x, y] {
-        playEffect(SOUND_LAND);
+        playEffect(SoundManager::BubblePang);
         bubble->removeTail();
         placeShot(bubble, x, y);
         swallower->onHit(bubble, true);
@@ -336,7 +332,7 @@ void Board::flyAndLand(BubbleSprite* bubble, const ShotTrace& trace) {
 }
 
 void Board::onShotLanded(BubbleSprite* bubble, int x, int y, float recoilAngle, float recoilLength) {
-    playEffect(SOUND_LAND);
+    playEffect(SoundManager::BubblePang);
     const eng::Vec2 recoil = Math::getVector(recoilAngle) * recoilLength;
     const float s = bubbleScale;
     auto settle = [this, bubble, x, y] {
@@ -365,7 +361,7 @@ eng::Action* Board::makeBulletAction(const List<eng::Vec2>& path, const eng::Vec
         const float duration = (path[i] - path[i - 1]).length() / FLIGHT_SPEED;
         flight += duration;
         steps.push_back(eng::MoveTo::create(duration, path[i]));
-        steps.push_back(eng::CallFunc::create([] { playEffect(SOUND_WALL); }));
+        steps.push_back(eng::CallFunc::create([] { playEffect(SoundManager::BubbleCollideWall); }));
     }
     float settle = 0.0f;
     if (settlePoint) {
