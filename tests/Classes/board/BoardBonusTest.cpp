@@ -8,6 +8,7 @@
 #include "bubbles/BubbleSprite.h"
 #include "bubbles/SpawnManager.h"
 #include "core/PhysicsTag.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Layer.h"
 #include "gameplay/GameState.h"
@@ -137,11 +138,12 @@ TEST_F(BoardBonusTest, StartItemsRecordThemselvesAndExtraMovesAddMoves) {
 
 TEST_F(BoardBonusTest, MissileBurstsWhatItsLinePassesInOrderOfDistance) {
     boardWith("5_0_11/4_1_11/5_2_11/3_2_11/0_0_11");
-    eng::Node* missile = eng::Node::create();
-    gameNode->addChild(missile);
+    // Held here so that its removal can be seen.
+    eng::RefPtr<eng::Node> missile(eng::Node::create());
+    gameNode->addChild(missile.get());
     board->turnTotal = 99;
     board->newTurnDone = true;
-    board->shootBoosterMissile(missile, 0.0f);
+    board->shootBoosterMissile(missile.get(), 0.0f);
     EXPECT_TRUE(board->boosterShot);
     EXPECT_FALSE(board->newTurnDone);
     EXPECT_EQ(GameState::_state, GameState::RESOLVING);
