@@ -46,7 +46,11 @@ void AchievementManager::load() {
         const std::string text = store->getStringForKey(slotKey(slot), "");
         AchievementTask task;
         damaged[slot] = !task.parse(text);
-        if (damaged[slot]) eng::log("AchievementManager: stored quest %d \"%s\" unusable; a new quest replaces it", slot + 1, text.c_str());
+        if (damaged[slot]) {
+            // At most the first 40 characters of a damaged text go to the log.
+            eng::log("AchievementManager: stored quest %d %s\"%.40s\"; a new quest replaces it", slot + 1,
+                     text.empty() ? "missing " : "unusable ", text.c_str());
+        }
         // A stand-in keeps the later quests in their own slots until the new quest is drawn.
         _tasks.add(task);
     }
