@@ -48,7 +48,7 @@ std::bitset<N> parseFlags(const std::string& key, const std::string& text) {
             eng::log("GameData: flag set \"%s\" holds '%c'; loaded as empty", key.c_str(), c);
             return {};
         }
-        flags.set(i, c == '1');
+        if (c == '1') flags.set(i);
     }
     return flags;
 }
