@@ -129,6 +129,9 @@ public:
     Line wallLines[4];
     // Empty node under the physics parent that every scroll moves with the board.
     eng::Node* scrollMarkerNode = nullptr;
+    // Told of every group right after it is registered and scored; the simulator's trace
+    // listens here. Empty by default.
+    std::function<void(const BubbleList&)> onGroupRegistered;
 
     // ==========================================================================================
     // Grid (Board.cpp)

@@ -65,6 +65,7 @@ void Board::registerGroup(BubbleList* group) {
     group->calcScore();
     groups.add(group);
     turnTotal += group->score * group->count();
+    if (onGroupRegistered) onGroupRegistered(*group);
 }
 
 void Board::getNeighborBubblesRecursive(BubbleSprite* start, BubbleList& group, const BubbleFilter& filter,

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+#include "core/BubbleKind.h"
+#include "core/LevelMode.h"
+#include "engine/base/Vec2.h"
+
+class Board;
+class BubbleSprite;
+
+// A player for the simulator. It tries a fan of aims on the board's own path tracer
+// (Board::traceShot, which changes nothing) and scores what each landing would do under the
+// board's landing rules: the same-colour group that would burst, the specials the landing
+// would set off, the bubbles that would lose their anchor and fall, and above all the level's
+// targets that would be freed. It never animates anything and draws no random numbers, so a
+// run stays the same for the same seed.
+class ShotBot {
+public:
+    // Aims tried, in degrees: -MAX_ANGLE .. MAX_ANGLE in steps of ANGLE_STEP.
+    static constexpr float MAX_ANGLE = 79.5f;
+    static constexpr float ANGLE_STEP = 0.5f;
+
+    // The world point a touch is released at to fire at `angle` (degrees, 0 up, clockwise
+    // positive) from `cannon`: far enough up the aim line to be a valid aim (more than 25
+    // units above the cannon) and inside the 720-unit-wide screen.
+    static eng::Vec2 aimPoint(const eng::Vec2& cannon, float angle);
+
+    // The best aim for the bubble `shot` on `board` in a level of `mode`; `next` is the bubble
+    // waiting behind it (used to set up the weasel's colour).
+    float chooseAngle(Board& board, LevelMode mode, BubbleKind shot, BubbleKind next);
+
+private:
+    struct Cell {
+        int x = 0;
+        int y = 0;
+        BubbleType type = BubbleType::None;
+        BubbleColor color = BubbleColor::None;
+        BubbleType overlay = BubbleType::None;
+        // For a boss child, the index of its boss (or -1); for others their own index.
+        int owner = -1;
+        bool target = false;
+    };
+
+    void snapshot(const Board& board);
+    int find(int x, int y) const;
+    void neighbors(int x, int y, std::vector<int>& out) const;
+    // What landing the shot at (x, y) is worth; the shot counts as cell index `cells.size()-1`.
+    float evaluateLanding(int x, int y);
+    void collectBurst(int shotIndex, std::vector<char>& gone);
+    void collectSetOff(int shotIndex, std::vector<char>& gone);
+    int collectFalls(const std::vector<char>& gone, std::vector<char>& falls) const;
+    bool isAnchor(const Cell& cell) const;
+    float targetCloseness(int x, int y) const;
+
+    std::vector<Cell> _cells;
+    // Cell index by key(x, y), rebuilt per decision.
+    std::unordered_map<int, int> _grid;
+    LevelMode _mode = LevelMode::None;
+    BubbleKind _shot;
+    BubbleKind _next;
+};

@@ -1,0 +1,202 @@
+#include "sim/SimRun.h"
+#include <cstdlib>
+#include <memory>
+#include "board/Board.h"
+#include "bubbles/BubbleSprite.h"
+#include "bubbles/SpawnManager.h"
+#include "cache/SoundManager.h"
+#include "cache/spine/SpineDataManager.h"
+#include "core/GameClock.h"
+#include "data/AchievementManager.h"
+#include "data/GameData.h"
+#include "data/Localization.h"
+#include "engine/files/FileUtils.h"
+#include "engine/platform/HeadlessApp.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/storage/SettingsStore.h"
+#include "gameplay/GamePlayLayer.h"
+#include "gameplay/GameState.h"
+#include "gameplay/GameplayMedia.h"
+#include "level/Level.h"
+#include "level/LevelManager.h"
+#include "sim/ShotBot.h"
+#include "sim/SimTrace.h"
+
+namespace {
+
+// Monday 1 January 2024, 12:00 UTC: every run sees the same calendar, so daily features and
+// weekly windows never make two runs differ.
+constexpr GameClock::Seconds FIXED_NOW = 1704067200 + 12 * 3600;
+// The press sits this far along the aim (of the release distance): at an 80-degree aim it
+// is still more than 25 units above the cannon.
+constexpr float PRESS_FRACTION = 0.6f;
+// A release the layer did not take (the cannon was not ready after all) is tried again this
+// many times before the run gives up as unfinished.
+constexpr int MAX_REFUSED_FIRES = 30;
+
+// Everything a run creates that outlives its scene, dropped so the next run starts afresh.
+void tearDownGame() {
+    GameplayMedia::stopMusic();
+    SpawnManager::destroyInstance();
+    eng::SpriteFrameCache::destroyInstance();
+}
+
+void tearDownPlayer() {
+    LevelManager::destroyInstance();
+    AchievementManager::destroyInstance();
+    GameData::destroyInstance();
+    Localization::destroyInstance();
+    SoundManager::destroyInstance();
+    SpineDataManager::destroyInstance();
+    eng::SettingsStore::destroyInstance();
+    GameState::reset();
+    GameClock::clearFake();
+}
+
+class Player {
+public:
+    Player(const SimRun::Config& config, SimTrace* trace, eng::HeadlessApp& app, GamePlayLayer* layer)
+        : _config(config), _trace(trace), _app(app), _layer(layer), _level(layer->level) {}
+
+    void play(SimRun::Result& result);
+
+private:
+    bool readyToShoot() const {
+        return GameState::_state == GameState::WAITING && _layer->cannonReady && _layer->currentBubble &&
+               !GameState::_isPaused && !_layer->touchActive && !_layer->friendThrowing;
+    }
+    bool turnOver() const {
+        return readyToShoot() || GameState::_state == GameState::WON || _layer->levelResult != 0;
+    }
+    unsigned elapsed() const { return _app.frames() - _startFrame; }
+    // The next aim, or false when there is nothing left to fire.
+    bool nextAngle(float& angle);
+    // True when the layer took the shot.
+    bool fire(float angle);
+
+    const SimRun::Config& _config;
+    SimTrace* _trace;
+    eng::HeadlessApp& _app;
+    GamePlayLayer* _layer;
+    Level* _level;
+    ShotBot _bot;
+    size_t _nextShot = 0;
+    unsigned _startFrame = 0;
+};
+
+bool Player::nextAngle(float& angle) {
+    if (_nextShot < _config.shots.size()) {
+        angle = _config.shots[_nextShot++];
+        return true;
+    }
+    if (!_config.bot) return false;
+    BubbleSprite* next = _layer->nextBubble;
+    angle = _bot.chooseAngle(*_layer->board, _level->mode, _layer->currentBubble->kind,
+                             next ? next->kind : BubbleKind());
+    return true;
+}
+
+bool Player::fire(float angle) {
+    Board* board = _layer->board;
+    const eng::Vec2 release = ShotBot::aimPoint(_layer->cannonPos, angle);
+    const eng::Vec2 press = _layer->cannonPos + (release - _layer->cannonPos) * PRESS_FRACTION;
+    const int movesBefore = _level->remainMove;
+    if (_trace) {
+        Board::ShotTrace shot;
+        board->traceShot(release, shot);
+        _trace->board(*board);
+        _trace->shot(angle, static_cast<int>(_layer->currentBubble->kind.value), shot);
+    }
+    _app.touchDown(press);
+    _app.step();
+    _app.touchMove(release);
+    _app.step();
+    _app.touchUp(release);
+    _app.step();
+    return _level->remainMove != movesBefore || GameState::_state != GameState::WAITING;
+}
+
+void Player::play(SimRun::Result& result) {
+    _startFrame = _app.frames();
+    if (_trace) {
+        _trace->level(*_level);
+        _layer->board->onGroupRegistered = [this](const BubbleList& group) { _trace->group(group); };
+    }
+    bool turnPending = false;
+    bool outOfShots = false;
+    int refused = 0;
+    while (_layer->levelResult == 0 && elapsed() < _config.frameCap && !outOfShots && refused < MAX_REFUSED_FIRES) {
+        if (turnPending && turnOver()) {
+            if (_trace) _trace->turn(*_level, GameState::_state);
+            turnPending = false;
+        }
+        float angle = 0.0f;
+        if (!readyToShoot()) {
+            _app.step();
+        } else if (!nextAngle(angle)) {
+            outOfShots = true;
+        } else if (fire(angle)) {
+            ++result.movesUsed;
+            turnPending = true;
+            refused = 0;
+        } else {
+            ++refused;
+            _app.step();
+        }
+    }
+    if (turnPending && _trace) _trace->turn(*_level, GameState::_state);
+    _layer->board->onGroupRegistered = nullptr;
+    result.outcome = _layer->levelResult > 0   ? SimRun::Outcome::Won
+                     : _layer->levelResult < 0 ? SimRun::Outcome::Lost
+                                               : SimRun::Outcome::Unfinished;
+    result.score = _level->score;
+    result.stars = result.outcome == SimRun::Outcome::Won ? _level->getStar() : 0;
+    result.frames = elapsed();
+    if (_trace) _trace->end(SimRun::outcomeName(result.outcome), result.score, result.stars, result.frames);
+}
+
+}  // namespace
+
+const char* SimRun::outcomeName(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Won: return "won";
+    case Outcome::Lost: return "lost";
+    case Outcome::Unfinished: break;
+    }
+    return "unfinished";
+}
+
+bool SimRun::play(const Config& config, SimTrace* trace, Result& result, std::string& error) {
+    result = Result();
+    std::srand(config.seed);
+    eng::FileUtils::getInstance()->setWritablePath(config.dataDir);
+    GameClock::setTimeZone("UTC");
+    GameClock::setFake(FIXED_NOW);
+    GameState::reset();
+    Level::resetDrawState();
+    bool played = false;
+    {
+        eng::HeadlessApp app;
+        LevelManager* manager = LevelManager::getInstance();
+        manager->load();
+        if (!manager->setCurrentLevel(config.levelNumber)) {
+            error = "level " + std::to_string(config.levelNumber) + " cannot be made current (there are " +
+                    std::to_string(manager->levelCount) + " levels)";
+        } else {
+            // The world map prepares the friend target when it opens a level.
+            manager->getCurrentLevel()->initBubbleCollection();
+            eng::Scene* scene = GamePlayLayer::createScene();
+            if (!scene || !GamePlayLayer::_instance) {
+                error = "the level scene of level " + std::to_string(config.levelNumber) + " cannot be built";
+            } else {
+                app.runScene(scene);
+                Player(config, trace, app, GamePlayLayer::_instance).play(result);
+                played = true;
+            }
+        }
+        tearDownGame();
+    }
+    tearDownPlayer();
+    return played;
+}

@@ -1,0 +1,135 @@
+#include "SimCommandLine.h"
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+bool parseInteger(const std::string& text, long long low, long long high, long long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+bool parseAngle(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    float value = std::strtof(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+bool parseShots(const std::string& text, std::vector<float>& shots, std::string& error) {
+    shots.clear();
+    size_t start = 0;
+    while (true) {
+        size_t comma = text.find(',', start);
+        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        float angle = 0.0f;
+        if (!parseAngle(item, angle)) {
+            error = "--shots: '" + item + "' is not an angle in degrees";
+            return false;
+        }
+        if (std::fabs(angle) > SimCommandLine::MAX_AIM_DEGREES) {
+            error = "--shots: angle " + item + " is outside -80..80 degrees; nothing was fired";
+            return false;
+        }
+        shots.push_back(angle);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
+bool isAllDigits(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SimCommandLine::usage() {
+    return "usage: bubble-sim --level FILE|NUMBER [--seed N] [--shots A1,A2,...] [--bot] [--runs K] [--trace] "
+           "[--data DIR]\n";
+}
+
+bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
+    options = SimOptions();
+    bool haveLevel = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--bot") {
+            options.bot = true;
+            continue;
+        }
+        if (arg == "--trace") {
+            options.trace = true;
+            continue;
+        }
+        if (arg != "--level" && arg != "--seed" && arg != "--shots" && arg != "--runs" && arg != "--data") {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return false;
+        }
+        const std::string& value = args[++i];
+        long long number = 0;
+        if (arg == "--level") {
+            if (value.empty()) {
+                error = "--level needs a level number or a level file";
+                return false;
+            }
+            options.level = value;
+            options.levelIsNumber = isAllDigits(value);
+            if (options.levelIsNumber) {
+                if (!parseInteger(value, 1, std::numeric_limits<int>::max(), number)) {
+                    error = "--level: '" + value + "' is not a level number";
+                    return false;
+                }
+                options.levelNumber = static_cast<int>(number);
+            }
+            haveLevel = true;
+        } else if (arg == "--seed") {
+            if (!parseInteger(value, 0, std::numeric_limits<unsigned>::max(), number)) {
+                error = "--seed: '" + value + "' is not a seed (0.." + std::to_string(std::numeric_limits<unsigned>::max()) + ")";
+                return false;
+            }
+            options.seed = static_cast<unsigned>(number);
+        } else if (arg == "--shots") {
+            if (!parseShots(value, options.shots, error)) return false;
+        } else if (arg == "--runs") {
+            if (!parseInteger(value, 1, 1000000, number)) {
+                error = "--runs: '" + value + "' is not a run count (1..1000000)";
+                return false;
+            }
+            options.runs = static_cast<int>(number);
+            options.runsGiven = true;
+        } else {
+            if (value.empty()) {
+                error = "--data needs a folder";
+                return false;
+            }
+            options.dataDir = value;
+        }
+    }
+    if (!haveLevel) {
+        error = "--level is required";
+        return false;
+    }
+    if (options.shots.empty() && !options.bot) {
+        error = "nothing to fire: give --shots A1,A2,... or --bot";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// What the simulator was asked to do.
+struct SimOptions {
+    // The --level argument as given: a level number or the path of a level file.
+    std::string level;
+    bool levelIsNumber = false;
+    int levelNumber = 0;
+    unsigned seed = 1;
+    std::vector<float> shots;
+    bool bot = false;
+    int runs = 1;
+    bool runsGiven = false;
+    bool trace = false;
+    std::string dataDir;
+};
+
+// bubble-sim --level FILE|NUMBER [--seed N] [--shots A1,A2,...] [--bot] [--runs K] [--trace]
+//            [--data DIR]
+class SimCommandLine {
+public:
+    static constexpr int USAGE_ERROR_STATUS = 2;
+    // The barrel turns at most this far either side of straight up.
+    static constexpr float MAX_AIM_DEGREES = 80.0f;
+
+    // False with a one-line `error` for an unknown option, a missing or malformed value, an
+    // aim outside -80..80, or a run with nothing to fire (neither --shots nor --bot).
+    static bool parse(const std::vector<std::string>& args, SimOptions& options, std::string& error);
+    static std::string usage();
+};

@@ -1,0 +1,110 @@
+// bubble-sim: plays levels headless on the real level scene, by touches, and reports the
+// outcome, a summary of many runs or a trace of every shot. See SimCommandLine.h.
+#include <unistd.h>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "SimCommandLine.h"
+#include "SimSetup.h"
+#include "engine/files/FileUtils.h"
+#include "sim/SimRun.h"
+#include "sim/SimTrace.h"
+
+namespace {
+
+constexpr const char* PROGRAM = "bubble-sim";
+constexpr int FAILURE_STATUS = 1;
+
+std::string programDir() {
+    char path[PATH_MAX] = {};
+    ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0) return "";
+    std::string full(path, static_cast<size_t>(length));
+    size_t slash = full.rfind('/');
+    return slash == std::string::npos ? "" : full.substr(0, slash);
+}
+
+struct Totals {
+    int runs = 0;
+    int wins = 0;
+    double score = 0.0;
+    double moves = 0.0;
+    double stars = 0.0;
+    double frames = 0.0;
+};
+
+void printSummary(const Totals& totals, double wallSeconds) {
+    const double runs = totals.runs > 0 ? totals.runs : 1;
+    std::printf("runs=%d wins=%d winRate=%.2f meanScore=%.0f meanMovesUsed=%.1f meanStars=%.1f simSeconds=%.1f "
+                "wallSeconds=%.2f\n",
+                totals.runs, totals.wins, totals.wins / runs, totals.score / runs, totals.moves / runs,
+                totals.stars / runs, totals.frames / 60.0, wallSeconds);
+}
+
+int simulate(const SimOptions& options, SimSetup& setup) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    SimTrace trace(stdout);
+    Totals totals;
+    for (int i = 0; i < options.runs; ++i) {
+        SimRun::Config config;
+        config.levelNumber = setup.levelNumber();
+        config.seed = options.seed + static_cast<unsigned>(i);
+        config.shots = options.shots;
+        config.bot = options.bot;
+        config.dataDir = setup.runDataDir(config.seed);
+        if (config.dataDir.empty()) {
+            std::fprintf(stderr, "%s: cannot make the run folder for seed %u\n", PROGRAM, config.seed);
+            return FAILURE_STATUS;
+        }
+        SimRun::Result result;
+        std::string error;
+        if (!SimRun::play(config, options.trace ? &trace : nullptr, result, error)) {
+            std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, options.level.c_str(), error.c_str());
+            return SimCommandLine::USAGE_ERROR_STATUS;
+        }
+        ++totals.runs;
+        totals.wins += result.outcome == SimRun::Outcome::Won;
+        totals.score += result.score;
+        totals.moves += result.movesUsed;
+        totals.stars += result.stars;
+        totals.frames += result.frames;
+        if (!options.runsGiven && !options.trace) {
+            std::printf("result=%s score=%d stars=%d movesUsed=%d frames=%u\n", SimRun::outcomeName(result.outcome),
+                        result.score, result.stars, result.movesUsed, result.frames);
+        }
+        std::fflush(stdout);
+    }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+    if (options.runsGiven) printSummary(totals, wall.count());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(SimCommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    SimOptions options;
+    std::string error;
+    if (!SimCommandLine::parse(args, options, error)) {
+        std::fprintf(stderr, "%s: %s\n%s", PROGRAM, error.c_str(), SimCommandLine::usage().c_str());
+        return SimCommandLine::USAGE_ERROR_STATUS;
+    }
+    int status = SimCommandLine::USAGE_ERROR_STATUS;
+    {
+        SimSetup setup;
+        std::vector<std::string> roots = SimSetup::searchPaths(programDir(), BUBBLE_SOURCE_ASSETS, BUBBLE_GENERATED_ASSETS);
+        if (!setup.prepare(options, roots, error)) {
+            std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
+        } else {
+            status = simulate(options, setup);
+        }
+        eng::FileUtils::destroyInstance();
+    }
+    return status;
+}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+#include <string>
+#include "sim/SimRun.h"
+#include "sim/SimTrace.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+SimRun::Config configFor(const TestEnvironment& env, unsigned seed) {
+    SimRun::Config config;
+    config.levelNumber = 1;
+    config.seed = seed;
+    config.dataDir = env.writablePath();
+    return config;
+}
+
+}  // namespace
+
+TEST(SimRunTest, TheSameSeedAndShotsGiveTheSameTraceInOneProcess) {
+    TestEnvironment env;
+    SimRun::Config config = configFor(env, 11);
+    config.shots = {0.0f, 35.0f, -35.0f, 70.0f};
+    config.bot = true;
+    config.frameCap = 60 * 60;
+    std::string traces[2];
+    SimRun::Result results[2];
+    for (int i = 0; i < 2; ++i) {
+        SimTrace trace;
+        std::string error;
+        ASSERT_TRUE(SimRun::play(config, &trace, results[i], error)) << error;
+        traces[i] = trace.text();
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_EQ(results[0].frames, results[1].frames);
+    EXPECT_EQ(results[0].score, results[1].score);
+    EXPECT_NE(traces[0].find("{\"type\":\"group\",\"reason\":"), std::string::npos);
+    EXPECT_GE(results[0].movesUsed, 4);
+}
+
+TEST(SimRunTest, TheBotWinsTheFirstLevel) {
+    TestEnvironment env;
+    int wins = 0;
+    for (unsigned seed = 1; seed <= 3 && wins == 0; ++seed) {
+        SimRun::Config config = configFor(env, seed);
+        config.bot = true;
+        SimRun::Result result;
+        std::string error;
+        ASSERT_TRUE(SimRun::play(config, nullptr, result, error)) << error;
+        EXPECT_NE(result.outcome, SimRun::Outcome::Unfinished) << "seed " << seed;
+        if (result.outcome == SimRun::Outcome::Won) {
+            ++wins;
+            EXPECT_GT(result.score, 0);
+            EXPECT_GE(result.stars, 0);
+            EXPECT_LE(result.movesUsed, 25);
+        }
+    }
+    EXPECT_GE(wins, 1);
+}
+
+TEST(SimRunTest, AFrameCapEndsARunUnfinished) {
+    TestEnvironment env;
+    SimRun::Config config = configFor(env, 2);
+    config.bot = true;
+    config.frameCap = 200;
+    SimTrace trace;
+    SimRun::Result result;
+    std::string error;
+    ASSERT_TRUE(SimRun::play(config, &trace, result, error)) << error;
+    EXPECT_EQ(result.outcome, SimRun::Outcome::Unfinished);
+    EXPECT_GE(result.frames, 200u);
+    EXPECT_LT(result.frames, 210u);
+    EXPECT_NE(trace.text().find("{\"type\":\"end\",\"result\":\"unfinished\""), std::string::npos);
+}
