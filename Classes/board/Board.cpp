@@ -10,6 +10,7 @@
 #include "core/Math.h"
 #include "engine/base/Log.h"
 #include "level/Level.h"
+#include "ui/ScaledLayer.h"
 
 namespace {
 // Neighbour offsets (dx, dy) by direction 0..5, for even and odd lines.
@@ -190,7 +191,7 @@ void Board::addBubble(BubbleSprite* bubble, int x, int y) {
     bubble->setScale(bubbleScale);
     bubble->setLocalZOrder(0);
     rootNode->addChild(bubble, 0);
-    if (bubble->getType() != BubbleType::Waterwheel && gameLayer) gameLayer->adjustNodeScale(bubble);
+    if (bubble->getType() != BubbleType::Waterwheel) pro::ScaledLayer::adjustNodeScale(bubble, pro::ScaledLayer::Fit);
     setBubble(x, y, bubble);
     if (!bubble->isBoss()) return;
     BubbleBoss* boss = static_cast<BubbleBoss*>(bubble);

@@ -32,8 +32,6 @@ public:
     virtual eng::Node* getPhysicsParent() = 0;
     // The play-field node that target deaths add their animations to (the effect layer).
     virtual eng::Node* getEffectLayer() = 0;
-    // The screen-fit scaling of a node placed on the board (fit mode).
-    virtual void adjustNodeScale(eng::Node* node) = 0;
 
     // --- turn flow ----------------------------------------------------------------------------
     virtual void onGameFailed() = 0;

@@ -14,6 +14,7 @@
 #include "engine/base/RefPtr.h"
 #include "gameplay/GameState.h"
 #include "level/Level.h"
+#include "ui/ScaledLayer.h"
 
 namespace {
 constexpr float FLIGHT_SPEED = 2400.0f;  // units per second along each path segment
@@ -447,7 +448,7 @@ eng::Action* Board::makeRippleAction(BubbleSprite* shot, BubbleSprite* bubble, b
         eng::CallFunc::create([this, bubble, shot, direct] {
             bubble->setPivotRotation(0.0f);
             bubble->onHit(shot, direct);
-            if (gameLayer) gameLayer->adjustNodeScale(bubble);
+            pro::ScaledLayer::adjustNodeScale(bubble, pro::ScaledLayer::Fit);
         }));
 }
 

@@ -1,10 +1,10 @@
 #include "bubbles/BubbleSimple.h"
 #include "board/Board.h"
+#include "bubbles/BubbleEffects.h"
 #include "core/BubbleColorTable.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/sprites/Sprite.h"
 #include "level/Level.h"
 
@@ -92,7 +92,7 @@ bool BubbleSimple::playDeathAnimation(ExplosionReason reason, int, BubbleColor) 
 void BubbleSimple::popAndDestroy(const char* sound, bool withParticles) {
     const float scale = (board ? board->bubbleScale : Board::BUBBLE_SCALE) * POP_SCALE;
     runAction(eng::Sequence::create(eng::ScaleTo::create(POP_TIME, scale), eng::CallFunc::create([this, sound, withParticles] {
-        if (*sound) eng::AudioEngine::play2d(sound);
+        BubbleEffects::playSound(sound);
         if (withParticles) {
             const eng::Vec2 position = getWorldPosition();
             addParticleEffect(getExplodeParticle(getColor()), position, 0.0f);

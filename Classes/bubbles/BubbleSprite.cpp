@@ -1,12 +1,12 @@
 #include "bubbles/BubbleSprite.h"
 #include "board/Board.h"
 #include "board/BoardHost.h"
+#include "bubbles/BubbleEffects.h"
 #include "bubbles/BubbleFruit.h"
 #include "bubbles/BubbleOverlap.h"
 #include "bubbles/SpawnManager.h"
+#include "cache/Particle.h"
 #include "core/PhysicsTag.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsBody.h"
 #include "level/Level.h"
 
@@ -14,8 +14,6 @@ namespace {
 constexpr float RAINBOW_EFFECT_DELAY = 0.12f;
 constexpr int TAIL_Z_ORDER = -100;
 constexpr int OVERLAY_Z_ORDER = 100;
-
-BoardHost* hostOf(const Board* board) { return board ? board->gameLayer : nullptr; }
 }  // namespace
 
 bool BubbleSprite::initWithKind(BubbleKind newKind, Board* newBoard) {
@@ -55,22 +53,21 @@ eng::Vec2 BubbleSprite::getWorldPosition() const {
 }
 
 void BubbleSprite::addParticleEffect(const char* file, const eng::Vec2& position, float delay) const {
-    BoardHost* host = hostOf(board);
+    BoardHost* host = BubbleEffects::hostOf(board);
     if (!host || !file || !*file) return;
-    eng::ParticleSystem* particles = eng::ParticleSystem::create(file);
+    eng::ParticleSystem* particles = Particle::create(file);
     if (particles) host->addEffect(particles, position, nullptr, delay, true);
 }
 
 void BubbleSprite::explodeSelf(ExplosionReason reason, int score, BubbleColor color) {
     exploding = true;
     const eng::Vec2 position = getWorldPosition();
-    BoardHost* host = hostOf(board);
+    BoardHost* host = BubbleEffects::hostOf(board);
     if (reason == ExplosionReason::Rainbow) {
         addParticleEffect("new/particles/wucaiqiudie.plist", position, RAINBOW_EFFECT_DELAY);
         if (host) host->showScoreLabel(position, score, BubbleColor::None, RAINBOW_EFFECT_DELAY);
     } else if (reason == ExplosionReason::Missile) {
-        // Sounds named by file are played straight through the audio engine at full volume.
-        eng::AudioEngine::play2d("sounds/rocket_boom.ogg");
+        BubbleEffects::playSound("sounds/rocket_boom.ogg");
         addParticleEffect("new/particles/rocketdie.plist", position, 0.0f);
         if (host) host->showScoreLabel(position, score, BubbleColor::None, 0.0f);
     } else if (reason == ExplosionReason::Drop && fallsAsBody()) {

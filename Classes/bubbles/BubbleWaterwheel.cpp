@@ -1,11 +1,11 @@
 #include "bubbles/BubbleWaterwheel.h"
 #include "board/Board.h"
-#include "board/BoardHost.h"
 #include "bubbles/BubbleEffects.h"
 #include "core/CircleTo.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/Sequence.h"
+#include "ui/ScaledLayer.h"
 
 namespace {
 // One clockwise step around the wheel: the bubble from direction `from` moves to `to`. The
@@ -45,7 +45,7 @@ void BubbleWaterwheel::rotate(const List<BubbleSprite*>& ring, std::function<voi
     runAction(eng::Sequence::create(eng::RotateBy::create(TURN_TIME, TURN_DEGREES),
                                     eng::CallFunc::create([this, moved, onEnd] {
                                         moveRing(moved);
-                                        if (BoardHost* host = BubbleEffects::hostOf(board)) host->adjustNodeScale(this);
+                                        pro::ScaledLayer::adjustNodeScale(this, pro::ScaledLayer::Fit);
                                         if (onEnd) onEnd();
                                     })));
 }

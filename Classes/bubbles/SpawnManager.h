@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <unordered_set>
 #include "core/BubbleColor.h"
 #include "core/BubbleKind.h"
@@ -41,6 +42,7 @@ public:
     static SpawnManager* getInstance();
     // Releases every pooled object and the manager.
     static void destroyInstance();
+    static bool hasInstance() { return _instance != nullptr; }
 
     // Registration: a type's creator returns a new, autoreleased, initialised object.
     void registerBubbleClass(BubbleType type, BubbleCreator creator);
@@ -82,6 +84,8 @@ public:
 
     // Objects waiting in a pool (for tests and the preload screen).
     int getPooledCount(int pool) const;
+    // Objects holding their lifelong reference, pooled or in use: nodes of the live Director.
+    std::size_t getAdoptedCount() const { return adopted.size(); }
 
 private:
     SpawnManager();

@@ -1,11 +1,11 @@
 #include "gameplay/BoosterButton.h"
 #include <string>
+#include "cache/SoundManager.h"
 #include "data/GameData.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GamePlayLayer.h"
-#include "gameplay/GameplayMedia.h"
 
 namespace {
 constexpr int CLICK_SOUND = 38;
@@ -58,7 +58,7 @@ void BoosterButton::onPressed() {
     if (!(index == 0 && data->getBoosterCount(_type) != 0)) _layer->teachBooster = -1;
     if (!data->getBoosterEnabled(_type)) return;
     if (_layer->canUseBooster(_type)) {
-        GameplayMedia::playEffectSound(CLICK_SOUND);
+        SoundManager::getInstance()->playEffectSound(CLICK_SOUND);
         if (data->getBoosterCount(_type) < 1) {
             // The purchase dialogs of the shop are not part of the level scene yet.
             eng::log("BoosterButton: no stock of booster %d", index);

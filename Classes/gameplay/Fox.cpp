@@ -1,9 +1,9 @@
 #include "gameplay/Fox.h"
 #include <string>
+#include "cache/Particle.h"
+#include "cache/spine/Spine.h"
 #include "engine/animation/SkeletonAnimation.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Director.h"
-#include "gameplay/GameplayMedia.h"
 #include "level/Level.h"
 
 namespace {
@@ -18,10 +18,14 @@ bool Fox::init(eng::Node* weaselNode, Level* level) {
     _level = level;
     _step = 0;
     if (!weaselNode) return false;
-    _weasel = GameplayMedia::createSpine("huangshulang", "stand", true);
-    if (_weasel) weaselNode->addChild(_weasel);
-    _counter = GameplayMedia::createSpine("jindutiao", "stand", true);
+    _weasel = Spine::create("huangshulang");
+    if (_weasel) {
+        _weasel->setAnimation(0, "stand", true);
+        weaselNode->addChild(_weasel);
+    }
+    _counter = Spine::create("jindutiao");
     if (_counter) {
+        _counter->setAnimation(0, "stand", true);
         _counter->setPosition(COUNTER_POSITION);
         _counter->setScale(COUNTER_SCALE);
         weaselNode->addChild(_counter, COUNTER_Z_ORDER);
@@ -46,7 +50,7 @@ void Fox::updateStep() {
         _node->removeChildByTag(WARNING_TAG);
         return;
     }
-    eng::ParticleSystem* warning = eng::ParticleSystem::create("new/particles/warningegg.plist");
+    eng::ParticleSystem* warning = Particle::create("new/particles/warningegg.plist");
     if (!warning) return;
     warning->setPosition(COUNTER_POSITION);
     _node->addChild(warning, WARNING_Z_ORDER, WARNING_TAG);

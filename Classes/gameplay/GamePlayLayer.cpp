@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <string>
 #include "board/Board.h"
+#include "cache/Particle.h"
+#include "cache/SoundManager.h"
+#include "cache/spine/Spine.h"
 #include "bubbles/BubbleFruit.h"
 #include "bubbles/BubbleSprite.h"
 #include "bubbles/SpawnManager.h"
@@ -15,7 +18,6 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/NodeSearch.h"
 #include "engine/layout/Timeline.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Director.h"
@@ -26,7 +28,6 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameState.h"
-#include "gameplay/GameplayMedia.h"
 #include "gameplay/HintLine.h"
 #include "gameplay/LabelEffectLayer.h"
 #include "level/LevelManager.h"
@@ -84,7 +85,7 @@ GamePlayLayer::~GamePlayLayer() {
 }
 
 bool GamePlayLayer::init() {
-    if (!Layer::init()) return false;
+    if (!ScaledLayer::init()) return false;
     level = LevelManager::getInstance()->getCurrentLevel();
     if (!level) {
         eng::log("GamePlayLayer: no current level");
@@ -94,7 +95,7 @@ bool GamePlayLayer::init() {
     spawnManager = SpawnManager::getInstance();
     friendPoints = 0;
     teachBooster = -1;
-    GameplayMedia::playMusic(normalMusic());
+    SoundManager::getInstance()->playMusic(normalMusic(), true);
     effectLayer = eng::Layer::create();
     addChild(effectLayer, EFFECT_Z_ORDER);
     loadFromCsb();
@@ -150,7 +151,7 @@ void GamePlayLayer::loadFromCsb() {
     for (int i = 0; i < 2; ++i) {
         feverStars[i] = eng::Node::create();
         std::string file = "new/particles/FeverEffect_Star" + std::to_string(i + 1) + ".plist";
-        if (eng::ParticleSystem* stars = eng::ParticleSystem::create(file)) feverStars[i]->addChild(stars);
+        if (eng::ParticleSystem* stars = Particle::create(file)) feverStars[i]->addChild(stars);
         feverStars[i]->setVisible(false);
         if (bubbleEffectHolder) bubbleEffectHolder->addChild(feverStars[i], 0);
     }
@@ -163,7 +164,12 @@ void GamePlayLayer::loadFromCsb() {
 }
 
 void GamePlayLayer::loadTopBar(eng::Node* root) {
-    topBar = takeNode(root, "top_bar", 5);
+    topBar = eng::seekNodeByName(root, "top_bar");
+    if (topBar) {
+        addChildLayout(topBar, Fit, topBar->getPosition(), Top, 0, 5);
+    } else {
+        eng::log("GamePlayLayer: layout node \"top_bar\" is missing");
+    }
     int mode = static_cast<int>(level->mode);
     imgTarget = find<eng::Node>(topBar, "img_target");
     if (auto* image = dynamic_cast<eng::ui::ImageView*>(imgTarget)) {
@@ -196,8 +202,13 @@ void GamePlayLayer::loadScoreBarGeometry() {
 }
 
 void GamePlayLayer::loadBottomBar(eng::Node* root) {
-    bottomBar = takeNode(root, "bottom_bar", 6);
-    if (bottomBar) bottomBar->setPositionY(0.0f);
+    bottomBar = eng::seekNodeByName(root, "bottom_bar");
+    if (bottomBar) {
+        bottomBar->setPositionY(0.0f);
+        addChildLayout(bottomBar, Fit, bottomBar->getPosition(), Bottom, 0, 6);
+    } else {
+        eng::log("GamePlayLayer: layout node \"bottom_bar\" is missing");
+    }
     btnSetting = find<eng::Node>(bottomBar, "btn_setting");
     if (auto* button = dynamic_cast<eng::ui::Button*>(btnSetting)) {
         button->addClickEventListener([this](eng::Ref*) {
@@ -237,7 +248,7 @@ void GamePlayLayer::loadCannon(eng::Node* root) {
     if (switchButton) {
         switchButton->runAction(eng::RotateBy::create(0.2f, 180.0f));
         switchButton->setVisible(false);
-        adjustNodeScale(switchButton);
+        adjustNodeScale(switchButton, Fit);
         if (auto* button = dynamic_cast<eng::ui::Button*>(switchButton)) {
             button->addClickEventListener([this](eng::Ref*) {
                 if (!friendThrowing) switchCannonBubbles();
@@ -253,7 +264,7 @@ void GamePlayLayer::loadCharacters(eng::Node* root) {
         comboNumber = find<eng::ui::Text>(imgCombo, "number");
         comboHome = imgCombo->getPosition();
         imgCombo->setVisible(false);
-        adjustNodeScale(imgCombo);
+        adjustNodeScale(imgCombo, Fit);
     }
     foxNode = takeNode(root, "or49_fox", 1);
     if (isWeaselLevel() && foxNode) {
@@ -270,8 +281,9 @@ void GamePlayLayer::loadCharacters(eng::Node* root) {
     heroPigButton = takeNode(root, "bt5", 5);
     if (heroPigNode) {
         heroPigNode->setVisible(false);
-        heroPig = GameplayMedia::createSpine("xiaozhu", "stand", true);
+        heroPig = Spine::create("xiaozhu");
         if (heroPig) {
+            heroPig->setAnimation(0, "stand", true);
             heroPig->setScale(HERO_PIG_SCALE);
             heroPigNode->addChild(heroPig);
         }
@@ -375,7 +387,8 @@ void GamePlayLayer::showBottomBar() {
     if (currentBubble) currentBubble->setVisible(true);
     if (nextBubble) nextBubble->setVisible(true);
     if (potsNode) potsNode->setLocalZOrder(1);
-    if (bottomBar) bottomBar->setLocalZOrder(5);
+    // The bar sits in the holder addChildLayout made; the holder is what the layer orders.
+    if (bottomBar && bottomBar->getParent()) bottomBar->getParent()->setLocalZOrder(5);
     if (cannon.getNode()) cannon.getNode()->setVisible(true);
     if (switchButton) switchButton->setVisible(true);
 }
@@ -408,7 +421,7 @@ void GamePlayLayer::pauseGame(bool) {
     GameState::_isPaused = true;
     pause();
     board->pause();
-    GameplayMedia::pauseMusic();
+    SoundManager::getInstance()->setMusicPause();
 }
 
 void GamePlayLayer::resumeGame() {
@@ -416,27 +429,12 @@ void GamePlayLayer::resumeGame() {
     GameState::_isPaused = false;
     resume();
     board->resume();
-    GameplayMedia::resumeMusic();
+    SoundManager::getInstance()->setMusicResume();
 }
 
 void GamePlayLayer::onKeyReleased(eng::KeyCode key) {
     if (static_cast<int>(key) != KEY_LOSE_MOVES) return;
     level->decRemainMove(100);
-}
-
-void GamePlayLayer::adjustNodeScale(eng::Node* node) {
-    eng::Director* director = eng::Director::getInstance();
-    if (!node || !director) return;
-    const eng::Size& frame = director->getFrameSize();
-    const eng::Size& design = director->getWinSize();
-    if (frame.width <= 0 || design.width <= 0 || design.height <= 0) return;
-    float rate = (frame.height / design.height) / (frame.width / design.width);
-    if (rate == 1.0f) return;
-    if (rate > 1.0f) {
-        node->setScale(node->getScaleX(), node->getScaleY() / rate);
-    } else {
-        node->setScale(node->getScaleX() * rate, node->getScaleY());
-    }
 }
 
 void GamePlayLayer::foxDoLaugh() {

@@ -12,12 +12,12 @@
 #include "core/BubbleColor.h"
 #include "core/FeverMode.h"
 #include "engine/base/Vec2.h"
-#include "engine/scene/Layer.h"
 #include "gameplay/BoosterButton.h"
 #include "gameplay/Cannon.h"
 #include "gameplay/Fox.h"
 #include "gameplay/Pots.h"
 #include "gameplay/Tiko.h"
+#include "ui/ScaledLayer.h"
 
 namespace eng {
 namespace ui {
@@ -47,7 +47,7 @@ class SpawnManager;
 // until the board declares it won or lost. The board reaches it through BoardHost.
 //
 // The fields are public: the boosters, the dialogs and the tests read them directly.
-class GamePlayLayer : public eng::Layer, public BoardHost {
+class GamePlayLayer : public pro::ScaledLayer, public BoardHost {
 public:
     static constexpr int POPUP_Z_ORDER = 10;
     static constexpr int BOARD_Z_ORDER = 4;
@@ -164,8 +164,6 @@ public:
     eng::Vec2 getFoxHitPoint() const override { return foxHitPoint; }
     eng::Node* getPhysicsParent() override { return this; }
     eng::Node* getEffectLayer() override { return effectLayer; }
-    // Screen-fit scaling: undoes the exact-fit stretch of a window whose shape is not 9:16.
-    void adjustNodeScale(eng::Node* node) override;
     void tikoDoVictory() override { tiko.doVictory(); }
     bool foxIsAngry() const override { return isWeaselLevel() && fox.isAngry(); }
     void foxDoLaugh() override;

@@ -1,12 +1,13 @@
 #include "board/Board.h"
 #include "bubbles/BubbleSprite.h"
 #include "bubbles/SpawnManager.h"
+#include "cache/Particle.h"
+#include "cache/SoundManager.h"
+#include "cache/spine/Spine.h"
 #include "data/GameData.h"
 #include "engine/animation/SkeletonAnimation.h"
-#include "engine/particles/ParticleSystem.h"
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GameState.h"
-#include "gameplay/GameplayMedia.h"
 #include "level/Level.h"
 
 namespace {
@@ -26,13 +27,14 @@ void GamePlayLayer::prepareBooster(BoosterType type) {
     switch (type) {
         case BoosterType::Missile:
             pushBackCannonBubbles([this] {
-                GameplayMedia::playSound(SOUND_ROCKET_SET);
+                SoundManager::getInstance()->playSound(SOUND_ROCKET_SET);
                 missileNode = eng::Node::create();
                 missileNode->setPosition(cannonPos);
-                if (eng::SkeletonAnimation* rocket = GameplayMedia::createSpine("huojian", "stand", true)) {
+                if (eng::SkeletonAnimation* rocket = Spine::create("huojian")) {
+                    rocket->setAnimation(0, "stand", true);
                     missileNode->addChild(rocket);
                 }
-                if (eng::ParticleSystem* fire = eng::ParticleSystem::create("new/particles/rocketfire.plist")) {
+                if (eng::ParticleSystem* fire = Particle::create("new/particles/rocketfire.plist")) {
                     missileNode->addChild(fire, ROCKET_FIRE_Z_ORDER);
                 }
                 addChild(missileNode, MISSILE_Z_ORDER);
@@ -43,7 +45,7 @@ void GamePlayLayer::prepareBooster(BoosterType type) {
             break;
         case BoosterType::RainbowBall:
             pushBackCannonBubbles([this] {
-                GameplayMedia::playSound(SOUND_RAINBOW_SET);
+                SoundManager::getInstance()->playSound(SOUND_RAINBOW_SET);
                 placeSpecialInCannon(spawnManager->createBubbleSpriteAlways(
                     BubbleKind(BubbleType::BoosterRainbow, BubbleColor::None), board));
                 cannon.setRotation(0.0f);
@@ -69,7 +71,7 @@ void GamePlayLayer::shootBoosterMissile(float angle) {
     cannon.setRotation(angle);
     missileNode->setRotation(angle);
     board->shootBoosterMissile(missileNode, angle);
-    GameplayMedia::playSound(SOUND_ROCKET_SHOOT);
+    SoundManager::getInstance()->playSound(SOUND_ROCKET_SHOOT);
     missileNode = nullptr;
     preparedBooster = NO_BOOSTER;
     loadCannonWithBubble();

@@ -4,6 +4,8 @@
 #include "bubbles/BubbleFruit.h"
 #include "bubbles/BubbleSprite.h"
 #include "bubbles/SpawnManager.h"
+#include "cache/Particle.h"
+#include "cache/SoundManager.h"
 #include "core/CircleTo.h"
 #include "core/LevelMode.h"
 #include "core/Math.h"
@@ -11,13 +13,11 @@
 #include "engine/actions/Sequence.h"
 #include "engine/events/Touch.h"
 #include "engine/layout/Timeline.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GameState.h"
-#include "gameplay/GameplayMedia.h"
 #include "gameplay/HintLine.h"
 #include "level/Level.h"
 
@@ -138,12 +138,12 @@ void GamePlayLayer::shootBubble(const eng::Vec2& target) {
     if (!currentBubble || !cannonReady) return;
     level->decRemainMove(1);
     bool rainbow = currentBubble->isRainbowBall();
-    GameplayMedia::playSound(rainbow ? SOUND_RAINBOW_SHOOT : SOUND_SHOOT);
+    SoundManager::getInstance()->playSound(rainbow ? SOUND_RAINBOW_SHOOT : SOUND_SHOOT);
     turnCannon(Math::getRotation(cannonPos, target));
     cannon.playShoot();
     int color = static_cast<int>(currentBubble->getColor());
     if (!rainbow && color >= 1 && color < BUBBLE_COLOR_COUNT) {
-        if (eng::ParticleSystem* tail = eng::ParticleSystem::create(TAIL_FILES[color])) currentBubble->addTail(tail);
+        if (eng::ParticleSystem* tail = Particle::create(TAIL_FILES[color])) currentBubble->addTail(tail);
     }
     BubbleSprite* shot = currentBubble;
     currentBubble = nullptr;
@@ -159,7 +159,7 @@ BubbleSprite* GamePlayLayer::makeCannonBubble(bool inCannon) {
     // A sprite still shown somewhere cannot be taken; the slot stays empty.
     if (!bubble || bubble->getParent()) return nullptr;
     bubble->setScale(inCannon ? board->bubbleScale * CANNON_BUBBLE_SCALE : NEXT_BUBBLE_SCALE);
-    adjustNodeScale(bubble);
+    adjustNodeScale(bubble, Fit);
     bubble->setPosition(inCannon ? cannonPos : nextBubblePos);
     if (eng::PhysicsBody* body = bubble->getPhysicsBody()) body->setVelocity(eng::Vec2::ZERO);
     addChild(bubble, CANNON_BUBBLE_Z_ORDER);
@@ -188,7 +188,7 @@ void GamePlayLayer::loadCannonWithBubble() {
         currentBubble = moving;
         nextBubble = nullptr;
         moving->setScale(board->bubbleScale * CANNON_BUBBLE_SCALE);
-        adjustNodeScale(moving);
+        adjustNodeScale(moving, Fit);
         cannon.setBubbleColor(moving->getColor());
         createCannonBubbles();
         cannonReady = true;
@@ -198,7 +198,7 @@ void GamePlayLayer::loadCannonWithBubble() {
 void GamePlayLayer::switchCannonBubbles() {
     if (!currentBubble || !nextBubble || !cannonReady || GameState::_state == GameState::FLYING) return;
     cannonReady = false;
-    GameplayMedia::playSound(SOUND_SWAP);
+    SoundManager::getInstance()->playSound(SOUND_SWAP);
     if (level->remainMove > CALM_MOVES) {
         tiko.doLoad();
     } else {
@@ -294,13 +294,13 @@ void GamePlayLayer::placeSpecialInCannon(BubbleSprite* bubble) {
     if (!bubble) return;
     bubble->setPosition(cannonPos);
     bubble->setScale(board->bubbleScale * CANNON_BUBBLE_SCALE);
-    adjustNodeScale(bubble);
+    adjustNodeScale(bubble, Fit);
     addChild(bubble, SPECIAL_BUBBLE_Z_ORDER);
     currentBubble = bubble;
 }
 
 void GamePlayLayer::placeFriendRainbow() {
-    GameplayMedia::playSound(SOUND_RAINBOW_SET);
+    SoundManager::getInstance()->playSound(SOUND_RAINBOW_SET);
     placeSpecialInCannon(spawnManager->createBubbleSpriteAlways(BubbleKind(BubbleType::FriendRainbow, BubbleColor::None), board));
 }
 
@@ -332,7 +332,7 @@ void GamePlayLayer::prepareFruits() {
         BubbleFruit* fruit = spawnManager->spawnFruit(level->getCannonBubbleColor(), board);
         if (!fruit) return fruit;
         fruit->setPosition(at);
-        adjustNodeScale(fruit);
+        adjustNodeScale(fruit, Fit);
         if (bubbleEffectHolder) {
             bubbleEffectHolder->addChild(fruit, FRUIT_Z_ORDER);
         } else {

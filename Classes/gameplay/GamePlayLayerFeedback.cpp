@@ -1,6 +1,7 @@
 #include <string>
 #include "board/Board.h"
 #include "bubbles/SpawnManager.h"
+#include "cache/SoundManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseBack.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GamePlayLayer.h"
-#include "gameplay/GameplayMedia.h"
 #include "gameplay/LabelEffectLayer.h"
 #include "level/Level.h"
 
@@ -53,9 +53,9 @@ void GamePlayLayer::setFever(FeverMode mode) {
             if (feverStars[1]) feverStars[1]->setVisible(true);
             cannon.setFever(mode);
             pots.setFever(mode);
-            GameplayMedia::playSound(SOUND_CLOSE_POT);
-            GameplayMedia::playSound(SOUND_SUPER_FEVER);
-            GameplayMedia::playMusic(4 + weasel);
+            SoundManager::getInstance()->playSound(SOUND_CLOSE_POT);
+            SoundManager::getInstance()->playSound(SOUND_SUPER_FEVER);
+            SoundManager::getInstance()->playMusic(4 + weasel, true);
             break;
         case FeverMode::Fever:
             showLabelEffect("fever");
@@ -63,9 +63,9 @@ void GamePlayLayer::setFever(FeverMode mode) {
             if (feverStars[0]) feverStars[0]->setVisible(true);
             cannon.setFever(mode);
             pots.setFever(mode);
-            GameplayMedia::playSound(SOUND_CLOSE_POT);
-            GameplayMedia::playSound(SOUND_FEVER);
-            GameplayMedia::playMusic(3 + weasel);
+            SoundManager::getInstance()->playSound(SOUND_CLOSE_POT);
+            SoundManager::getInstance()->playSound(SOUND_FEVER);
+            SoundManager::getInstance()->playMusic(3 + weasel, true);
             break;
         case FeverMode::None:
             if (feverLayer) feverLayer->setOpacity(0);
@@ -74,8 +74,8 @@ void GamePlayLayer::setFever(FeverMode mode) {
             cannon.setFever(mode);
             if (pots.getFeverMode() == FeverMode::None) return;
             pots.setFever(mode);
-            GameplayMedia::playSound(SOUND_OPEN_POT);
-            GameplayMedia::playMusic(normalMusic());
+            SoundManager::getInstance()->playSound(SOUND_OPEN_POT);
+            SoundManager::getInstance()->playMusic(normalMusic(), true);
             break;
     }
 }
@@ -89,7 +89,7 @@ void GamePlayLayer::updateScore(int score) {
     auto light = [this](int mark) {
         if (starsShown != mark) return;
         if (starMarks[mark]) starMarks[mark]->setVisible(true);
-        GameplayMedia::playEffectSound(SOUND_STARS[mark]);
+        SoundManager::getInstance()->playEffectSound(SOUND_STARS[mark]);
         starsShown = mark + 1;
     };
     float percent = 0.0f;

@@ -1,11 +1,11 @@
 #include "board/Board.h"
 #include "bubbles/BubbleFruit.h"
 #include "bubbles/BubbleSprite.h"
+#include "cache/SoundManager.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/scene/Director.h"
 #include "gameplay/GamePlayLayer.h"
-#include "gameplay/GameplayMedia.h"
 
 namespace {
 constexpr int SOUND_BOUNCE = 19;
@@ -87,7 +87,7 @@ bool GamePlayLayer::onContactBegin(eng::PhysicsContact& contact) {
         case PhysicsTag::Bubble:
         case PhysicsTag::Fruit:
             if (tagB == static_cast<int>(PhysicsTag::BasketRim)) {
-                GameplayMedia::playSound(SOUND_BOUNCE);
+                SoundManager::getInstance()->playSound(SOUND_BOUNCE);
                 return true;
             }
             if (tagB != static_cast<int>(PhysicsTag::Basket)) return false;
@@ -102,7 +102,7 @@ bool GamePlayLayer::onContactBegin(eng::PhysicsContact& contact) {
             if (tagB == static_cast<int>(PhysicsTag::Bubble)) onContactBubble(b, a);
             return false;
         case PhysicsTag::BasketRim:
-            GameplayMedia::playSound(SOUND_BOUNCE);
+            SoundManager::getInstance()->playSound(SOUND_BOUNCE);
             return true;
         default:
             return false;
@@ -116,7 +116,7 @@ void GamePlayLayer::onContactBubble(eng::Node* node, eng::Node* basket) {
     int score = Pots::getBasketScore(basket);
     showScoreLabel(bubble->convertToWorldSpaceAR(eng::Vec2::ZERO), score, bubble->getColor(), 0.0f);
     pots.showPotLight(basket);
-    GameplayMedia::playSound(SOUND_SCORE);
+    SoundManager::getInstance()->playSound(SOUND_SCORE);
     // The body must not be removed inside the physics step.
     postToMainThread([bubble] { bubble->onDestroyByPhysic(); });
 }
@@ -129,6 +129,6 @@ void GamePlayLayer::onContactFruit(eng::Node* node, eng::Node* basket) {
     int score = Pots::getBasketScore(basket);
     showScoreLabel(fruit->convertToWorldSpaceAR(eng::Vec2::ZERO), score, fruit->color, 0.0f);
     pots.showPotLight(basket);
-    GameplayMedia::playSound(SOUND_SCORE);
+    SoundManager::getInstance()->playSound(SOUND_SCORE);
     postToMainThread([fruit] { fruit->onDestroyByPhysic(); });
 }

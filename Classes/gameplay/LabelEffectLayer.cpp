@@ -1,8 +1,8 @@
 #include "gameplay/LabelEffectLayer.h"
+#include "cache/spine/Spine.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
-#include "gameplay/GameplayMedia.h"
 
 namespace {
 eng::Vec2 wordsPosition() {
@@ -25,8 +25,9 @@ LabelEffectLayer* LabelEffectLayer::create() {
 
 bool LabelEffectLayer::init() {
     if (!Layer::init()) return false;
-    _words = GameplayMedia::createSpine("zi", "fever", false);
+    _words = Spine::create("zi");
     if (_words) {
+        _words->setAnimation(0, "fever", false);
         _words->setPosition(wordsPosition());
         _words->setVisible(false);
         addChild(_words);
@@ -45,8 +46,9 @@ void LabelEffectLayer::hideOnComplete(eng::SkeletonAnimation* spine) {
 
 void LabelEffectLayer::playSpineWithString(const std::string& name) {
     if (name == "bonestime") {
-        _win = GameplayMedia::createSpine("win", "show", false);
+        _win = Spine::create("win");
         if (!_win) return;
+        _win->setAnimation(0, "show", false);
         _win->setPosition(wordsPosition());
         addChild(_win);
         hideOnComplete(_win);

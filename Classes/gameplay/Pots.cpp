@@ -1,11 +1,11 @@
 #include "gameplay/Pots.h"
 #include <cstdint>
 #include <string>
+#include "cache/Particle.h"
 #include "core/PhysicsTag.h"
 #include "engine/base/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsBody.h"
-#include "gameplay/GameplayMedia.h"
 
 namespace {
 const eng::PhysicsMaterial POT_MATERIAL(100.0f, 0.6f, 0.1f);
@@ -118,7 +118,7 @@ void Pots::setFever(FeverMode mode) {
 
 void Pots::showPotLight(eng::Node* basket, FeverMode) {
     if (!basket) return;
-    eng::ParticleSystem* light = GameplayMedia::createParticle("new/particles/PotEnter.plist");
+    eng::ParticleSystem* light = Particle::create("new/particles/PotEnter.plist");
     if (!light) return;
     const eng::Size& size = basket->getContentSize();
     light->setPosition(size.width * 0.5f, size.height * 0.7f);

@@ -1,5 +1,5 @@
 #include "gameplay/SuperFeverEffect.h"
-#include "engine/particles/ParticleSystem.h"
+#include "cache/Particle.h"
 
 SuperFeverEffect* SuperFeverEffect::create() {
     SuperFeverEffect* node = new SuperFeverEffect();
@@ -23,7 +23,7 @@ void SuperFeverEffect::startParticleSystem(const std::string& file) {
         _particles = nullptr;
     }
     // The ring belongs to the cannon for the whole level: it must not remove itself.
-    _particles = eng::ParticleSystem::create(file);
+    _particles = Particle::create(file);
     if (!_particles) return;
     _particles->setAutoRemoveOnFinish(false);
     _particles->setScale(PARTICLE_SCALE);

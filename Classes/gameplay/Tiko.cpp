@@ -1,10 +1,11 @@
 #include "gameplay/Tiko.h"
+#include "cache/spine/Spine.h"
 #include "engine/animation/SkeletonAnimation.h"
-#include "gameplay/GameplayMedia.h"
 
 bool Tiko::init(eng::Node* holder) {
-    _spine = GameplayMedia::createSpine(SKELETON, "stand_xin", true);
+    _spine = Spine::create(SKELETON);
     if (!_spine || !holder) return false;
+    _spine->setAnimation(0, "stand_xin", true);
     holder->addChild(_spine);
     return true;
 }

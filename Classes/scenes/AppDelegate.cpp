@@ -10,7 +10,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GamePlayLayer.h"
-#include "gameplay/GameplayMedia.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
 #include "platform/DesktopHost.h"
@@ -88,8 +87,6 @@ void AppDelegate::applicationDidEnterBackground() {
     if (eng::Director* director = eng::Director::getInstance()) director->pause();
     if (GameData::getInstance()->getMusic()) {
         SoundManager::getInstance()->setMusicPause();
-        // The level scene plays its music through its own media helper.
-        GameplayMedia::pauseMusic();
     }
     if (Level* level = currentLevel()) level->set_time(GameClock::now(), true);
 }
@@ -98,7 +95,6 @@ void AppDelegate::applicationWillEnterForeground() {
     if (eng::Director* director = eng::Director::getInstance()) director->resume();
     if (GameData::getInstance()->getMusic()) {
         SoundManager::getInstance()->setMusicResume();
-        GameplayMedia::resumeMusic();
     }
     if (Level* level = currentLevel()) level->set_time(GameClock::now(), false);
 }

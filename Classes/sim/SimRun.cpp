@@ -17,7 +17,6 @@
 #include "engine/storage/SettingsStore.h"
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GameState.h"
-#include "gameplay/GameplayMedia.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
 #include "sim/ShotBot.h"
@@ -37,7 +36,7 @@ constexpr int MAX_REFUSED_FIRES = 30;
 
 // Everything a run creates that outlives its scene, dropped so the next run starts afresh.
 void tearDownGame() {
-    GameplayMedia::stopMusic();
+    SoundManager::getInstance()->setMusicStop();
     SpawnManager::destroyInstance();
     eng::SpriteFrameCache::destroyInstance();
 }

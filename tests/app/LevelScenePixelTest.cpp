@@ -214,7 +214,11 @@ protected:
     std::vector<Shown> shownBubbles(GamePlayLayer* layer) const {
         std::vector<Shown> out;
         Board* board = layer->board;
-        float topBarBottom = layer->topBar ? layer->topBar->getBoundingBox().getMinY() : float(HEIGHT);
+        // The bar sits in its layout holder: its box is taken to the world through the holder.
+        eng::Node* bar = layer->topBar;
+        float topBarBottom = bar && bar->getParent()
+                                 ? bar->getParent()->convertToWorldSpace(bar->getBoundingBox().origin).y
+                                 : float(HEIGHT);
         for (int y = 0; y <= board->lastCol; ++y) {
             for (int x = 0; x < Board::getCellCount(y); ++x) {
                 BubbleSprite* bubble = board->getBubble(x, y);

@@ -5,7 +5,6 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
-#include "gameplay/GameState.h"
 #include "level/Level.h"
 
 namespace {
@@ -16,8 +15,6 @@ constexpr int BOARD_Z_ORDER = 4;
 void BoardFixture::SetUp() {
     env = std::make_unique<TestEnvironment>(1);
     app = std::make_unique<eng::HeadlessApp>();
-    GameState::reset();
-    Level::resetDrawState();
     scene = eng::Scene::createWithPhysics();
     gameNode = eng::Layer::create();
     scene->addChild(gameNode);
@@ -38,7 +35,6 @@ void BoardFixture::TearDown() {
     eng::SpriteFrameCache::destroyInstance();
     app.reset();
     level.reset();
-    GameState::reset();
     env.reset();
 }
 

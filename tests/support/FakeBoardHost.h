@@ -36,7 +36,6 @@ public:
     eng::Vec2 getFoxHitPoint() const override { return foxHitPoint; }
     eng::Node* getPhysicsParent() override { return physicsParent.get(); }
     eng::Node* getEffectLayer() override { return effectLayer.get(); }
-    void adjustNodeScale(eng::Node*) override {}
 
     void onGameFailed() override;
     void checkFriendBubble() override;

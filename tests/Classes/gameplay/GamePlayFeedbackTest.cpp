@@ -3,8 +3,11 @@
 #include "board/Board.h"
 #include "bubbles/BubbleSprite.h"
 #include "bubbles/SpawnManager.h"
+#include "cache/SoundManager.h"
 #include "data/GameData.h"
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Layer.h"
@@ -12,7 +15,6 @@
 #include "engine/ui/Text.h"
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GameState.h"
-#include "gameplay/GameplayMedia.h"
 #include "gameplay/LabelEffectLayer.h"
 #include "level/Level.h"
 
@@ -21,6 +23,14 @@ const char* const SMALL_MAP = "0_0_11/1_0_12/2_0_13/8_0_11/9_0_12/10_0_13";
 // Three reds on the top line with a trapped chick hanging under the last: a red shot straight
 // up bursts the reds and the chick falls free, which wins a one-target level.
 const char* const WIN_MAP = "4_0_11/5_0_11/6_0_11/6_1_30";
+
+// The music the sound manager has playing, as its kind's file; "" when none plays.
+std::string playingMusic() {
+    auto* backend = dynamic_cast<eng::SilentAudioBackend*>(eng::AudioEngine::getBackend());
+    const eng::SilentAudioBackend::Voice* voice =
+        backend ? backend->voice(SoundManager::getInstance()->getCurrentMusicId()) : nullptr;
+    return voice && voice->loop && voice->state == eng::AudioState::Playing ? voice->file : "";
+}
 }  // namespace
 
 class GamePlayFeedbackTest : public GamePlayFixture {
@@ -63,7 +73,7 @@ TEST_F(GamePlayFeedbackTest, ABubbleHandedOverOutsideTheScreenIsDestroyedAtOnce)
 TEST_F(GamePlayFeedbackTest, FeverClosesLidsDarkensTheBoardAndChangesTheMusic) {
     ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
     // The opening setFever(None) leaves the music and the hidden lids alone.
-    EXPECT_EQ(GameplayMedia::getMusicKind(), 2);
+    EXPECT_EQ(playingMusic(), SoundManager::getMusicFileName(SoundManager::GameIn3));
     for (int lid : Pots::LID_NUMBERS) {
         EXPECT_FALSE(layer->pots.getLid(lid)->isVisible());
         EXPECT_FALSE(layer->pots.getLid(lid)->getPhysicsBody()->isEnabled());
@@ -88,7 +98,7 @@ TEST_F(GamePlayFeedbackTest, FeverClosesLidsDarkensTheBoardAndChangesTheMusic) {
             EXPECT_EQ(lid->getPhysicsBody()->isEnabled(), c.closed[i]) << static_cast<int>(c.mode) << " lid " << i;
         }
         EXPECT_EQ(layer->feverLayer->getOpacity(), c.opacity);
-        EXPECT_EQ(GameplayMedia::getMusicKind(), c.music);
+        EXPECT_EQ(playingMusic(), SoundManager::getMusicFileName(c.music));
         if (c.words) {
             EXPECT_TRUE(layer->labelEffectLayer->getWords()->isVisible());
             EXPECT_EQ(layer->labelEffectLayer->getWords()->getCurrentAnimationName(0), c.words);

@@ -1,14 +1,11 @@
 #include "GamePlayFixture.h"
 #include "bubbles/SpawnManager.h"
 #include "core/GameClock.h"
-#include "data/GameData.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
-#include "engine/storage/SettingsStore.h"
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GameState.h"
-#include "gameplay/GameplayMedia.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
 
@@ -22,22 +19,14 @@ void GamePlayFixture::SetUp() {
     GameClock::setTimeZone("UTC");
     GameClock::setFake(NOON);
     app = std::make_unique<eng::HeadlessApp>();
-    GameState::reset();
-    Level::resetDrawState();
 }
 
 void GamePlayFixture::TearDown() {
     layer = nullptr;
     level = nullptr;
-    GameplayMedia::stopMusic();
     SpawnManager::destroyInstance();
     eng::SpriteFrameCache::destroyInstance();
     app.reset();
-    LevelManager::destroyInstance();
-    GameData::destroyInstance();
-    eng::SettingsStore::destroyInstance();
-    GameState::reset();
-    GameClock::clearFake();
     GameClock::setTimeZone("");
     env.reset();
 }
