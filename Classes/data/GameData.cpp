@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include "engine/base/Log.h"
 #include "engine/storage/SettingsStore.h"
+#include "platform/VumoBridge.h"
 
 GameData* GameData::_instance = nullptr;
 
@@ -111,6 +112,8 @@ void GameData::load() {
 
 void GameData::loadProgress() {
     _topLevel = readInt("toplevel", 1);
+    // The host asks for the highest level reached from its own thread, so it reads a copy.
+    VumoBridge::setTopLevel(_topLevel);
     _preTopLevel = readInt("pretoplevel", 1);
     _first = readBool("first", true);
     for (int i = 0; i < BOOSTER_TYPE_COUNT; ++i) _boosters[i] = std::max(-1, readInt(indexedKey("booster", i), -1));
@@ -178,6 +181,7 @@ void GameData::onLevelPass(int level, int score, int stars) {
     if (level == _topLevel) {
         _topLevel = level + 1;
         writeInt("toplevel", _topLevel);
+        VumoBridge::setTopLevel(_topLevel);
         _winStreak = isWinStreakPeriodNow() ? std::min(_winStreak + 1, MAX_WIN_STREAK) : 0;
         writeInt("wincount", _winStreak);
     }

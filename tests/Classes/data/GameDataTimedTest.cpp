@@ -1,4 +1,5 @@
 #include "Classes/data/GameDataFixture.h"
+#include "platform/VumoBridge.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ TEST_F(GameDataProgress, LevelPassMovesTopLevelAndStreak) {
         gd->onLevelPass(c.level, 100, 1);
         EXPECT_EQ(gd->getTopLevel(), c.expectedTop) << "top " << c.top << " day " << c.weekday;
         EXPECT_EQ(settings()->getIntegerForKey("toplevel", 0), c.expectedTop);
+        EXPECT_EQ(VumoBridge::getTopLevel(), c.expectedTop) << "the host must see the new top level";
         EXPECT_EQ(gd->getCurWinStreak(), c.expectedStreak) << "top " << c.top << " day " << c.weekday;
     }
 }
