@@ -149,6 +149,7 @@ TEST_F(LevelTest, ResetStartsANewPlayButKeepsDefinitionAndGifts) {
     level.startItems[2] = true;
     level.outOfMovesOffers = 1;
     level.stats.useMove = 7;
+    level.playSeconds = 300;
     level.friendTarget = 25;
     level.hasFoxGift = true;
     level.isChallenge = true;
@@ -162,6 +163,7 @@ TEST_F(LevelTest, ResetStartsANewPlayButKeepsDefinitionAndGifts) {
     EXPECT_FALSE(level.startItems[2]);
     EXPECT_EQ(level.outOfMovesOffers, 0);
     EXPECT_EQ(level.stats.useMove, 0);
+    EXPECT_EQ(level.playSeconds, 0);  // reported with this play's statistics, so it starts again too
     EXPECT_EQ(level.colorCounts[3], 1);
     EXPECT_FALSE(level.onMoveChanged);
     EXPECT_EQ(level.clockStart, 2'000'000);
