@@ -188,6 +188,22 @@ TEST_F(LevelSelectEnergy, CountingStartsWhenNoLifeWasEverCounted) {
     EXPECT_EQ(data()->getEnergy(), 5);
 }
 
+TEST_F(LevelSelectEnergy, ACountdownLeftBelowZeroStillGrantsTheNextLife) {
+    // Unlimited lives that ended an hour before the map opened leave the countdown at -3600;
+    // lives then taken without a new countdown must not wait for a zero that never comes.
+    storeLives(kUnlimited, GameClock::now() - 3600);
+    openMap();
+    ASSERT_EQ(data()->getEnergy(), 5);
+    ASSERT_LT(countdown(), 0.0f);
+    data()->plusEnergy(-2);
+    tickSeconds(1);
+    EXPECT_EQ(data()->getEnergy(), 4);
+    EXPECT_EQ(data()->getLastEnergyTime(), GameClock::now());
+    EXPECT_EQ(label(), "30:00");
+    tickSeconds(1800);
+    EXPECT_EQ(data()->getEnergy(), 5);
+}
+
 TEST_F(LevelSelectEnergy, StartingALevelWithFullLivesStartsTheCountdown) {
     storeLives(5, GameClock::now() - 36000);
     LevelSelectScene* map = openMap();
