@@ -334,6 +334,9 @@ void Board::throwFoxBubbles() {
 
 void Board::throwFoxBubble(const IntVec2& cell) {
     auto land = [this, cell]() {
+        // A tornado may land in the cell during the flight; storing over it would drop it from
+        // the grid while its sprite stays on screen, so the throw is lost instead.
+        if (hasBubble(cell.x, cell.y)) return;
         BubbleSprite* bubble = spawnManager ? spawnManager->spawnBubbleSprite(level->getCannonBubble(), this) : nullptr;
         if (bubble) addBubble(bubble, cell.x, cell.y);
     };

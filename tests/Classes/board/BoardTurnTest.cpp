@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 #include "board/Board.h"
 #include "bubbles/BubbleChameleon.h"
 #include "bubbles/BubbleList.h"
@@ -310,6 +312,30 @@ TEST_F(BoardTurnTest, AngryWeaselThrowsTwoToFourBubblesNextToTheField) {
     host.foxAngry = false;
     board->onBeforeNewTurn();
     EXPECT_EQ(board->getBubbleCount(), before + thrown);
+}
+
+TEST_F(BoardTurnTest, WeaselThrowKeepsABubbleThatTookItsCellDuringTheFlight) {
+    boardWith("0_0_11/1_0_11/2_0_11/1_1_11", 4);
+    host.foxAngry = true;
+    board->onBeforeNewTurn();
+    ASSERT_GT(board->busyCount, 0);
+    // Every cell the throws may aim at is taken before they land, as a tornado landing does.
+    std::vector<std::pair<IntVec2, BubbleSprite*>> placed;
+    for (int y = 0; y <= 1; ++y) {
+        for (int x = 0; x < Board::getCellCount(y); ++x) {
+            if (board->hasBubble(x, y)) continue;
+            BubbleSprite* bubble = SpawnManager::getInstance()->spawnBubbleSprite(BubbleType::Simple,
+                                                                                  BubbleColor::Blue, board);
+            board->addBubble(bubble, x, y);
+            placed.emplace_back(IntVec2(x, y), bubble);
+        }
+    }
+    const int count = board->getBubbleCount();
+    ASSERT_TRUE(app->stepUntil([this] { return board->busyCount == 0; }, 120));
+    for (const auto& [cell, bubble] : placed) {
+        EXPECT_EQ(board->getBubble(cell.x, cell.y), bubble) << cell.x << "," << cell.y;
+    }
+    EXPECT_EQ(board->getBubbleCount(), count);
 }
 
 }  // namespace
