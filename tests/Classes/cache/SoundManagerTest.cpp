@@ -19,12 +19,7 @@ protected:
         auto backend = std::make_unique<SilentAudioBackend>();
         silent = backend.get();
         AudioEngine::setBackend(std::move(backend));
-        SoundManager::destroyInstance();
         sound = SoundManager::getInstance();
-    }
-    void TearDown() override {
-        SoundManager::destroyInstance();
-        AudioEngine::end();
     }
 
     const SilentAudioBackend::Voice& latest() const {

@@ -14,9 +14,6 @@ protected:
     static constexpr GameClock::Seconds kMonday = 1704067200;
 
     void SetUp() override {
-        // Another suite may have left either alive over its own folder.
-        GameData::destroyInstance();
-        eng::SettingsStore::destroyInstance();
         env = std::make_unique<TestEnvironment>();
         GameClock::setTimeZone("UTC");
         GameClock::setFake(kMonday + 12 * 3600);

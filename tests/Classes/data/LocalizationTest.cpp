@@ -30,15 +30,6 @@ private:
 
 class LocalizationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Localization::destroyInstance();
-        eng::SettingsStore::destroyInstance();
-    }
-    void TearDown() override {
-        Localization::destroyInstance();
-        eng::SettingsStore::destroyInstance();
-    }
-
     Localization* restart() {
         Localization::destroyInstance();
         eng::SettingsStore::destroyInstance();

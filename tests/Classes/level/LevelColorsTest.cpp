@@ -10,11 +10,9 @@ namespace {
 class LevelColorsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Level::resetDrawState();
         std::srand(3);
         level.moveCount = 40;
     }
-    void TearDown() override { Level::resetDrawState(); }
 
     void boardHolds(std::initializer_list<BubbleColor> colors) {
         int counts[BUBBLE_COLOR_COUNT] = {};

@@ -21,8 +21,6 @@ std::string int32s(std::initializer_list<int32_t> values) {
 
 class LevelManagerTest : public ::testing::Test {
 protected:
-    void TearDown() override { LevelManager::destroyInstance(); }
-
     TestEnvironment env;
     LevelManager* manager = LevelManager::getInstance();
 };

@@ -11,12 +11,8 @@ namespace {
 
 constexpr float kTolerance = 1e-3f;
 
-// Each case runs on its own window; the class-wide values are forgotten around it.
-class ScaledLayerTest : public ::testing::Test {
-protected:
-    void SetUp() override { ScaledLayer::resetValues(); }
-    void TearDown() override { ScaledLayer::resetValues(); }
-};
+// Each case runs on its own window; the class-wide values are forgotten before it.
+class ScaledLayerTest : public ::testing::Test {};
 
 void expectVec(const Vec2& actual, const Vec2& expected, const char* what) {
     EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;

@@ -14,10 +14,6 @@ const char* kSkeleton = R"({ "image": "EFFECT/probe.png", "size": [40, 40], "set
 
 class SpineDataManagerTest : public ::testing::Test {
 protected:
-    // Other suites may leave skeletons cached: start from an empty cache.
-    void SetUp() override { SpineDataManager::destroyInstance(); }
-    void TearDown() override { SpineDataManager::destroyInstance(); }
-
     void writeProbe(const char* json = kSkeleton) {
         env.writeDataFile("EFFECT/probe.png", makePng(40, 40));
         env.writeDataFile("EFFECT/probe.atlas", "probe.png\nsize: 40,40\n");
