@@ -39,7 +39,7 @@ void AppDelegate::setUpDirector() {
 }
 
 // What the preload scene does before the first screen, until that scene exists: seed the
-// random numbers and let sound follow the stored switches.
+// random numbers, let sound follow the stored switches and read the level index.
 void AppDelegate::warmUp() {
     if (_launch.repeatable) {
         std::srand(REPEATABLE_SEED);
@@ -52,7 +52,6 @@ void AppDelegate::warmUp() {
     sound->setSoundCanPlay(data->getSound());
     LevelManager* levels = LevelManager::getInstance();
     if (levels->levelCount == 0) levels->load();
-    VumoBridge::setTopLevel(data->getTopLevel());
 }
 
 int AppDelegate::getFirstLevel() const {
@@ -85,16 +84,12 @@ Level* AppDelegate::currentLevel() { return LevelManager::getInstance()->getCurr
 
 void AppDelegate::applicationDidEnterBackground() {
     if (eng::Director* director = eng::Director::getInstance()) director->pause();
-    if (GameData::getInstance()->getMusic()) {
-        SoundManager::getInstance()->setMusicPause();
-    }
+    if (GameData::getInstance()->getMusic()) SoundManager::getInstance()->setMusicPause();
     if (Level* level = currentLevel()) level->set_time(GameClock::now(), true);
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     if (eng::Director* director = eng::Director::getInstance()) director->resume();
-    if (GameData::getInstance()->getMusic()) {
-        SoundManager::getInstance()->setMusicResume();
-    }
+    if (GameData::getInstance()->getMusic()) SoundManager::getInstance()->setMusicResume();
     if (Level* level = currentLevel()) level->set_time(GameClock::now(), false);
 }

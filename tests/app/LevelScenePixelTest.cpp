@@ -11,9 +11,7 @@
 #include "board/Board.h"
 #include "bubbles/BubbleSprite.h"
 #include "bubbles/SpawnManager.h"
-#include "cache/SoundManager.h"
 #include "core/BubbleColor.h"
-#include "data/GameData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/layout/LayoutLoader.h"
@@ -21,11 +19,9 @@
 #include "engine/platform/HeadlessApp.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Node.h"
-#include "engine/storage/SettingsStore.h"
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GameState.h"
 #include "gameplay/HintLine.h"
-#include "level/LevelManager.h"
 #include "scenes/AppDelegate.h"
 #include "support/TestEnvironment.h"
 
@@ -161,12 +157,13 @@ protected:
         renderer = std::make_unique<eng::SdlRenderer>(_sdl);
 
         eng::AudioEngine::setBackend(std::make_unique<eng::SilentAudioBackend>());
-        GameState::reset();
         app = std::make_unique<eng::HeadlessApp>(eng::Size(WIDTH, HEIGHT));
         // Only the frames a test looks at are drawn: the software renderer is slow in Debug.
         app->director().setRenderer(nullptr);
     }
 
+    // The game's singletons are reset after every test; the pooled bubbles must go while
+    // their Director lives, and the scene's textures before the renderer that caches them.
     void TearDown() override {
         delegate.reset();
         SpawnManager::destroyInstance();
@@ -177,12 +174,6 @@ protected:
         TTF_Quit();
         IMG_Quit();
         SDL_Quit();
-        SoundManager::destroyInstance();
-        LevelManager::destroyInstance();
-        GameData::destroyInstance();
-        eng::SettingsStore::destroyInstance();
-        eng::AudioEngine::end();
-        GameState::reset();
     }
 
     // Launches the app on `level` and plays until the cannon is loaded and shots are taken.

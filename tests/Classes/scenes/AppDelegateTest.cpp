@@ -11,7 +11,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/SettingsStore.h"
 #include "gameplay/GamePlayLayer.h"
-#include "gameplay/GameState.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
 #include "platform/VumoBridge.h"
@@ -26,20 +25,14 @@ protected:
     void SetUp() override {
         GameClock::setFake(START);
         eng::AudioEngine::setBackend(std::make_unique<eng::SilentAudioBackend>());
-        GameState::reset();
         app = std::make_unique<eng::HeadlessApp>();
     }
+    // The game's singletons and the fake clock are reset after every test; the pooled bubbles
+    // must go while their Director lives.
     void TearDown() override {
         delegate.reset();
         SpawnManager::destroyInstance();
         app.reset();
-        SoundManager::destroyInstance();
-        LevelManager::destroyInstance();
-        GameData::destroyInstance();
-        eng::SettingsStore::destroyInstance();
-        eng::AudioEngine::end();
-        GameState::reset();
-        GameClock::clearFake();
     }
 
     bool launch(int level) {
