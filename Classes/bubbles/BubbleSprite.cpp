@@ -72,10 +72,12 @@ void BubbleSprite::explodeSelf(ExplosionReason reason, int score, BubbleColor co
         if (host) host->showScoreLabel(position, score, BubbleColor::None, 0.0f);
     } else if (reason == ExplosionReason::Drop && fallsAsBody()) {
         if (hasColor()) {
-            // A fruit falls in the bubble's place; the bubble goes back to its pool now.
+            // A fruit falls in the bubble's place; the bubble goes back to its pool now. Not a
+            // coloured boss (a weasel dropped after the win): returning it here would pool its
+            // child cells while the grid still holds them; the board removes it with them.
             BubbleFruit* fruit = SpawnManager::getInstance()->spawnFruit(getColor(), board);
             if (host && fruit) host->addBubbleOrFruit(fruit, position, 1.0f, PhysicsTag::Fruit);
-            returnToPool();
+            if (!isBoss()) returnToPool();
             return;
         }
         if (getType() == BubbleType::Rock) {

@@ -109,4 +109,19 @@ TEST_F(BossBubbleTest, DefeatedFoxHitsTheWeaselThenCounts) {
     EXPECT_EQ(host.effectLayer->getChildrenCount(), 0u);
 }
 
+TEST_F(BossBubbleTest, FoxDroppedAfterTheWinTurnsIntoAFruitAndLeavesWithItsCells) {
+    boardWith("5_3_71", 1, "", 1);
+    level->addTarget();
+    ASSERT_TRUE(level->isSuccess());
+    BubbleSprite* fox = board->getBubble(5, 3);
+    ASSERT_TRUE(fox->explode(ExplosionReason::Drop, 150, BubbleColor::None));
+    ASSERT_EQ(host.bodies.size(), 1u);
+    EXPECT_EQ(host.bodyTags[0], PhysicsTag::Fruit);
+    EXPECT_FALSE(fox->returned);  // the board removes bosses, as after any explosion
+    board->removeBubble(fox, false);
+    EXPECT_EQ(board->getBubbleCount(), 0);
+    EXPECT_EQ(pooled(BubbleType::Fox), 1);
+    EXPECT_EQ(pooled(BubbleType::BossChild), BubbleFox::CHILD_COUNT);
+}
+
 }  // namespace
