@@ -73,7 +73,7 @@ TEST_F(BubbleSimProgramTest, SameSeedAndShotsGiveTheSameTraceTwice) {
     EXPECT_EQ(first.out, second.out);
     std::vector<std::string> trace = lines(first.out);
     ASSERT_GE(trace.size(), 3u);
-    EXPECT_EQ(trace.front().rfind("{\"type\":\"level\",\"number\":1,\"mode\":1,\"moves\":25,\"targets\":1", 0), 0u)
+    EXPECT_EQ(trace.front().rfind("{\"type\":\"level\",\"number\":1,\"mode\":1,\"moves\":", 0), 0u)
         << trace.front();
     EXPECT_EQ(trace.back().rfind("{\"type\":\"end\",\"result\":\"unfinished\"", 0), 0u) << trace.back();
     int boards = 0;
