@@ -7,7 +7,10 @@
 #include "CommandLine.h"
 #include "bubbles/SpawnManager.h"
 #include "cache/SoundManager.h"
+#include "cache/spine/SpineDataManager.h"
+#include "data/AchievementManager.h"
 #include "data/GameData.h"
+#include "data/Localization.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlMixerAudioBackend.h"
 #include "engine/files/FileUtils.h"
@@ -54,13 +57,29 @@ bool setUpFiles(const AppOptions& options) {
     return true;
 }
 
+// A level asked for on the command line must exist before a window opens for it.
+bool levelExists(int level) {
+    if (level == 0) return true;
+    LevelManager* levels = LevelManager::getInstance();
+    levels->load();
+    if (level <= levels->levelCount) return true;
+    std::fprintf(stderr, "%s: --level %d: no such level (there are %d)\n", PROGRAM, level, int(levels->levelCount));
+    LevelManager::destroyInstance();
+    return false;
+}
+
 // The game's process-wide state goes before the window app takes the Director down, so every
 // node they hold is released into a live engine.
+// The sound manager goes before the audio backend its music id belongs to, and every user of
+// the settings store before the store.
 void shutDownGame() {
     SpawnManager::destroyInstance();
-    SoundManager::destroyInstance();
     LevelManager::destroyInstance();
+    AchievementManager::destroyInstance();
     GameData::destroyInstance();
+    Localization::destroyInstance();
+    SoundManager::destroyInstance();
+    SpineDataManager::destroyInstance();
     eng::SettingsStore::destroyInstance();
 }
 
@@ -82,11 +101,6 @@ int runGame(const AppOptions& options) {
         window.onWillEnterForeground = [&app] { app.applicationWillEnterForeground(); };
         if (!app.applicationDidFinishLaunching()) {
             status = FAILURE_STATUS;
-            if (options.level > 0 && app.getFirstLevel() == 0) {
-                std::fprintf(stderr, "%s: --level %d: no such level (there are %d)\n", PROGRAM, options.level,
-                             int(LevelManager::getInstance()->levelCount));
-                status = CommandLine::USAGE_ERROR_STATUS;
-            }
         } else if (screenshot) {
             if (!window.runFrames(options.frames, options.screenshotPath)) status = FAILURE_STATUS;
         } else {
@@ -121,5 +135,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!setUpFiles(options)) return FAILURE_STATUS;
+    if (!levelExists(options.level)) return CommandLine::USAGE_ERROR_STATUS;
     return runGame(options);
 }
