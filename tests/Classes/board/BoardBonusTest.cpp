@@ -249,6 +249,28 @@ TEST_F(BoardBonusTest, BonusTimeDropsEveryBubbleLeft) {
     EXPECT_EQ(board->lastCol, -1);
 }
 
+TEST_F(BoardBonusTest, WonChomperRisesToTheTopAndLeavesBeforeTheDrop) {
+    boardWith("5_0_80", 3, 0);
+    BubbleSprite* chomper = board->getBubble(5, 0);
+    ASSERT_NE(chomper, nullptr);
+    const float startY = chomper->getPositionY();
+    win();
+    // Phase 0 runs at 0.3 s; the chomper then moves up by (2r - its y) in 0.3 s.
+    float lastY = startY;
+    for (int i = 0; i < 80 && board->hasBubble(5, 0); ++i) {
+        lastY = chomper->getPositionY();
+        app->step();
+    }
+    EXPECT_FALSE(board->hasBubble(5, 0));
+    EXPECT_TRUE(board->topCleared);
+    EXPECT_GT(app->frames(), 35u);
+    // The last frame seen on the board is at most one frame's travel short of 2r.
+    EXPECT_NEAR(lastY, 2.0f * R, (2.0f * R - startY) / 18.0f + 0.01f);
+    runBonusTime(600);
+    EXPECT_FALSE(GameState::_isBonusTime);
+    EXPECT_EQ(board->getBubbleCount(), 0);
+}
+
 TEST_F(BoardBonusTest, SwapBubbleBelowTheLastLineExtendsIt) {
     boardWith("0_0_11/1_0_12");
     BubbleSprite* bubble = board->getBubble(1, 0);

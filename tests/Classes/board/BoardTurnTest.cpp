@@ -145,7 +145,8 @@ TEST_F(BoardTurnTest, WinStreakRewardFollowsTheClampedStreak) {
         level->isChallenge = c.challenge;
         const int moves = level->remainMove;
         GameState::_state = GameState::STARTING;
-        app->step(3);
+        for (int f = 0; f < 5; ++f) { app->step(); printf("f%d state %d ntd %d busy %d moves %d\n", f, GameState::_state, board->newTurnDone, board->busyCount, level->remainMove); }
+        { List<BubbleSprite*> all; board->getAllBubbles(all); for (BubbleSprite* b : all) printf("b %d,%d type %d expl %d out %d\n", b->cell.x, b->cell.y, (int)b->getType(), b->exploding, board->outsideBubbles.count); }
         EXPECT_EQ(GameState::_state, GameState::WAITING);
         EXPECT_EQ(GameData::getInstance()->getCurWinStreak(), c.stored);
         EXPECT_EQ(level->remainMove, moves + c.extra);
@@ -173,6 +174,32 @@ TEST_F(BoardTurnTest, TargetsMetBeforeTheFirstShotWinInTheStartingState) {
     GameState::_state = GameState::STARTING;
     app->step();
     EXPECT_EQ(GameState::_state, GameState::WON);
+}
+
+TEST_F(BoardTurnTest, ChomperLeftAloneCountsAsDefeated) {
+    struct Case {
+        const char* name;
+        bool outsideBubble;
+        bool won;
+    };
+    const Case cases[] = {{"chomper alone", false, true}, {"an outside bubble hangs on", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // The run state is class-wide and outlives one board: a win would leave it ended.
+        GameState::reset();
+        boardWith("0_0_80", 3);
+        if (c.outsideBubble) {
+            // Left of the chomper, beyond the line: held by it, so it does not fall.
+            board->addBubble(SpawnManager::getInstance()->spawnBubbleSprite(BubbleType::Simple, BubbleColor::Red, board),
+                             -1, 0);
+        }
+        landShot();
+        EXPECT_TRUE(app->stepUntil([] { return GameState::_state != GameState::RESOLVING; }, 200));
+        EXPECT_EQ(level->doneTarget, c.won ? 1 : 0);
+        EXPECT_EQ(GameState::_state, c.won ? GameState::WON : GameState::WAITING);
+    }
 }
 
 TEST_F(BoardTurnTest, NoMovesLeftFailsTheLevel) {
