@@ -45,6 +45,10 @@ void BubbleWaterwheel::rotate(const List<BubbleSprite*>& ring, std::function<voi
     runAction(eng::Sequence::create(eng::RotateBy::create(TURN_TIME, TURN_DEGREES),
                                     eng::CallFunc::create([this, moved, onEnd] {
                                         moveRing(moved);
+                                        // Fitted afresh from the board's scale: fitting the
+                                        // fitted scale again would shrink the wheel on every
+                                        // turn on a screen that is not 9:16.
+                                        setScale(board ? board->bubbleScale : Board::BUBBLE_SCALE);
                                         pro::ScaledLayer::adjustNodeScale(this, pro::ScaledLayer::Fit);
                                         if (onEnd) onEnd();
                                     })));

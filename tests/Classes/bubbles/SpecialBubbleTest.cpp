@@ -21,6 +21,7 @@
 #include "bubbles/BubbleWhiteBoss.h"
 #include "bubbles/BubbleWhiteChick.h"
 #include "core/BubbleColorTable.h"
+#include "ui/ScaledLayer.h"
 #include "SpecialBubbleFixture.h"
 
 namespace {
@@ -361,6 +362,21 @@ TEST_F(WaterwheelTest, BubbleWhoseNextCellIsOffTheGridStaysInItsCell) {
     // Its turn to the lower left would leave the grid: it keeps the cell the swap gave it.
     expectAt(ring[5], cellOf(3));
     EXPECT_EQ(board->getBubbleCount(), 4);
+}
+
+TEST_F(WaterwheelTest, WheelIsFittedToTheScreenAfreshAfterEveryTurn) {
+    const List<BubbleSprite*> ring = ringAround(5, 3, {});
+    EXPECT_FLOAT_EQ(wheel->getScaleY(), board->bubbleScale);  // placed without the screen fit
+    pro::ScaledLayer::resetValues();
+    app->director().setFrameSize(eng::Size(720, 1560));
+    const float rate = 1560.0f / 1280.0f;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        wheel->rotate(ring, nullptr, nullptr);
+        app->step(40);
+        EXPECT_FLOAT_EQ(wheel->getScaleX(), board->bubbleScale);
+        EXPECT_FLOAT_EQ(wheel->getScaleY(), board->bubbleScale / rate);
+    }
 }
 
 TEST_F(SpecialBubbleTest, TornadoChargesThenSweepsItsNeighboursAndMoves) {
