@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "level/Level.h"
+#include "support/GameSingletonReset.h"
 
 namespace {
 constexpr int FIXTURE_LEVEL = 900;
@@ -35,6 +36,8 @@ void BoardFixture::TearDown() {
     eng::SpriteFrameCache::destroyInstance();
     app.reset();
     level.reset();
+    // Tests that run a table of boards call TearDown and SetUp between cases.
+    GameSingletonReset::resetAll();
     env.reset();
 }
 

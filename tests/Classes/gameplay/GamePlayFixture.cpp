@@ -8,6 +8,7 @@
 #include "gameplay/GameState.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
+#include "support/GameSingletonReset.h"
 
 namespace {
 // Monday 1 January 2024, 12:00 UTC.
@@ -27,6 +28,8 @@ void GamePlayFixture::TearDown() {
     SpawnManager::destroyInstance();
     eng::SpriteFrameCache::destroyInstance();
     app.reset();
+    // Before the data folder goes: the settings store is open on it.
+    GameSingletonReset::resetAll();
     GameClock::setTimeZone("");
     env.reset();
 }
