@@ -117,6 +117,12 @@ void BubbleSprite::onDestroyByPhysic() {
 }
 
 void BubbleSprite::setOverlap(BubbleOverlap* overlap) {
+    // A second overlay (two level-file entries for one cell) replaces the first, which would
+    // otherwise stay drawn on the image through every later use of this bubble.
+    if (overlay && overlay != overlap) {
+        pinned = false;
+        SpawnManager::getInstance()->returnBubbleOverlap(removeOverlap());
+    }
     overlay = overlap;
     if (!overlap || !image) return;
     const eng::Size& size = image->getContentSize();

@@ -32,6 +32,19 @@ TEST_F(OverlayBubbleTest, LevelFileOverlaysAreMadeByTheirClasses) {
     EXPECT_FALSE(board->getBubble(3, 0)->pinned);
 }
 
+TEST_F(OverlayBubbleTest, SecondOverlayOnOneCellReplacesTheFirst) {
+    boardWith("2_0_11", 1, "2_0_200/2_0_220");
+    BubbleSprite* bubble = board->getBubble(2, 0);
+    ASSERT_NE(bubble->overlay, nullptr);
+    EXPECT_EQ(bubble->overlay->getType(), BubbleType::MuddySlime);
+    EXPECT_EQ(bubble->image->getChildrenCount(), 1u);
+    EXPECT_FALSE(bubble->pinned);  // no cage holds it any more
+    EXPECT_EQ(pooled(BubbleType::Straw), 1);
+    // Reused, the bubble shows nothing of its last life.
+    board->removeBubble(bubble, false);
+    EXPECT_EQ(spawn(BubbleType::Simple, BubbleColor::Red)->image->getChildrenCount(), 0u);
+}
+
 TEST_F(OverlayBubbleTest, CageBreaksWhenHitAndSetsItsHostFree) {
     boardWith("2_0_11/8_0_11", 1, "2_0_200/8_0_200");
     BubbleSprite* caged = board->getBubble(2, 0);
