@@ -46,7 +46,7 @@ TEST_F(LevelLoadTest, LoadsEveryKeyOfAShippedLevel) {
     ASSERT_TRUE(level.init(3));
     EXPECT_EQ(level.levelNumber, 3);
     EXPECT_EQ(level.mode, LevelMode::RescueBirds);
-    EXPECT_EQ(level.moveCount, 30);
+    EXPECT_EQ(level.moveCount, 23);
     EXPECT_EQ(level.targetCount, 3);
     EXPECT_EQ(level.maxRow, 5);
     EXPECT_EQ(level.bubbles.count, 11 + 10 + 11 + 10 + 11 + 10);
@@ -54,9 +54,9 @@ TEST_F(LevelLoadTest, LoadsEveryKeyOfAShippedLevel) {
     for (const BubbleDesc& desc : level.bubbles) birds += desc.type == static_cast<int>(BubbleType::WhiteChick);
     EXPECT_EQ(birds, 3);
     EXPECT_EQ(level.cannonBubbles.count, 5);
-    EXPECT_EQ(level.starScores[2], 8000);
+    EXPECT_EQ(level.starScores[2], 29000);
     EXPECT_EQ(level.starRewards[0], 10);
-    EXPECT_EQ(level.remainMove, 30);  // reset() ran
+    EXPECT_EQ(level.remainMove, 23);  // reset() ran
 }
 
 TEST_F(LevelLoadTest, ReadsMembersByNameFirstOccurrenceAndDefaultsMissingOnesToZeroOrEmpty) {

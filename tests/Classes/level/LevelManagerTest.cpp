@@ -31,10 +31,14 @@ TEST_F(LevelManagerTest, LoadsTheShippedIndex) {
     EXPECT_EQ(manager->levelCount, 0);
     EXPECT_EQ(manager->getLevelId(), 0);
     manager->load();
-    EXPECT_EQ(manager->levelCount, 3);
-    ASSERT_EQ(manager->indexList.count, 3);
+    // The shipped index lists exactly the shipped level files, whatever their number.
+    ASSERT_GE(manager->levelCount, 3);
+    ASSERT_EQ(manager->indexList.count, manager->levelCount);
     EXPECT_EQ(manager->indexList[0], 1);
     EXPECT_EQ(manager->indexList[2], 3);
+    for (int i = 0; i < manager->levelCount; ++i) EXPECT_NE(manager->getLevel(i), nullptr) << "level " << i + 1;
+    EXPECT_FALSE(eng::FileUtils::getInstance()->isFileExist(
+        "levels/level" + std::to_string(manager->levelCount + 1) + ".txt"));
 }
 
 TEST_F(LevelManagerTest, DamagedIndexFilesKeepOnlyTheLevelsReallyListed) {
@@ -72,6 +76,8 @@ TEST_F(LevelManagerTest, MissingIndexMeansNoLevels) {
 }
 
 TEST_F(LevelManagerTest, CurrentLevelIsLoadedResetOrDropped) {
+    // Three of the shipped levels, so that level 3 is the last one.
+    env.writeDataFile("levels/index.txt", int32s({3, 1, 2, 3}));
     manager->load();
     ASSERT_TRUE(manager->setCurrentLevel(2));
     Level* level = manager->getCurrentLevel();
@@ -108,6 +114,7 @@ TEST_F(LevelManagerTest, ALevelFileThatFailsLeavesNoCurrentLevel) {
 }
 
 TEST_F(LevelManagerTest, GetLevelHandsOutIndependentLevels) {
+    env.writeDataFile("levels/index.txt", int32s({3, 1, 2, 3}));
     manager->load();
     std::unique_ptr<Level> first = manager->getLevel(0);
     ASSERT_NE(first, nullptr);
