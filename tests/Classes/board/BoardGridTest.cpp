@@ -152,6 +152,20 @@ TEST_F(BoardGridTest, RemovingTheLowestBubblesMovesLastColUp) {
     EXPECT_EQ(all.count, 0);
 }
 
+TEST_F(BoardGridTest, RemovingABubbleWhoseCellWasRetakenKeepsTheNewOccupant) {
+    boardWith("2_0_11/3_0_12");
+    BubbleSprite* old = board->getBubble(2, 0);
+    BubbleSprite* taker = board->getBubble(3, 0);
+    // The taker moves into (2, 0) as a swap does, leaving the old bubble's cell stale.
+    board->setBubble(3, 0, nullptr);
+    board->setBubble(2, 0, taker);
+    ASSERT_EQ(old->cell, IntVec2(2, 0));
+    board->removeBubble(old, false);
+    EXPECT_TRUE(old->returned);
+    EXPECT_EQ(board->getBubble(2, 0), taker);
+    EXPECT_EQ(board->lastCol, 0);
+}
+
 TEST_F(BoardGridTest, RemovedBubbleLeavesItsGroups) {
     boardWith("0_0_11/1_0_11/2_0_11");
     BubbleList* group = new BubbleList(3);

@@ -246,6 +246,14 @@ TEST_F(BoardMatchTest, ABombBlastsItsNeighboursButNotTheWeaselAndNotWhenFalling)
     }
 }
 
+TEST_F(BoardMatchTest, ABombWithNothingAroundRegistersNoGroup) {
+    // An empty group would count as finished at once and end the explosion pass early.
+    make("5_0_11/8_3_140");
+    board->explodeBubbleByFunction(at(8, 3), ExplosionReason::Match, 40, BubbleColor::None);
+    EXPECT_EQ(at(8, 3), nullptr);
+    EXPECT_EQ(board->groups.count, 0);
+}
+
 TEST_F(BoardMatchTest, ARainbowBallTakesEachNeighbourWithItsColourGroup) {
     // The ball in (5, 1): red (5, 0) hangs with red (4, 0); green (6, 1) is alone.
     make("4_0_11/5_0_11/6_1_12/5_1_250");

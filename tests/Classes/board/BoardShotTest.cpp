@@ -152,6 +152,42 @@ TEST_F(BoardShotTest, TopLineTieKeepsTheLowerCell) {
     EXPECT_EQ(x, 6);
 }
 
+TEST_F(BoardShotTest, NeighbourCellTieKeepsTheLowerDirection) {
+    // Straight under the bubble of (5, 1) its lower-left (direction 4) and lower-right
+    // (direction 5) cells are equally far; their centres sit at the x of (5, 0) and (6, 0).
+    make("5_1_12");
+    BubbleSprite* hit = board->getBubble(5, 1);
+    const eng::Vec2 a = cellWorld(5, 2);
+    const eng::Vec2 b = cellWorld(6, 2);
+    const eng::Vec2 between = (a + b) * 0.5f;
+    ASSERT_EQ((a - between).lengthSquared(), (b - between).lengthSquared());
+    int x = -1;
+    int y = -1;
+    eng::Vec2 centre;
+    ASSERT_TRUE(board->getTargetPos(hit, between, x, y, centre));
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 2);
+    ASSERT_TRUE(board->getTargetPos(hit, between + eng::Vec2(0.01f, 0.0f), x, y, centre));
+    EXPECT_EQ(x, 6);
+}
+
+TEST_F(BoardShotTest, EqualPathParametersKeepTheBubbleEarlierInIterationOrder) {
+    // Two sprites set mirror-wise about an exactly vertical path meet it at the same parameter;
+    // (4, 3) comes before (6, 3) in the board's order wherever the two stand.
+    for (float leftX : {-20.0f, 20.0f}) {
+        SCOPED_TRACE(leftX);
+        make("4_3_12/6_3_13");
+        BubbleSprite* first = board->getBubble(4, 3);
+        BubbleSprite* second = board->getBubble(6, 3);
+        first->setPositionX(leftX);
+        second->setPositionX(-leftX);
+        Board::ShotTrace trace;
+        board->traceShot(host.cannonPos + eng::Vec2(0.0f, 100.0f), trace);
+        EXPECT_EQ(trace.hit, first);
+        board->removeFromParent();
+    }
+}
+
 TEST_F(BoardShotTest, NoFreeCellAroundTheHitBubbleGivesNoTarget) {
     // Cell (0, 0) has only two neighbour cells inside the field, both taken.
     make("0_0_12/1_0_12/0_1_12");
@@ -236,6 +272,18 @@ TEST_F(BoardShotTest, BottomExitSpendsTheShotAndHandsOverTheTurn) {
     EXPECT_EQ(board->turnTotal, 0);
     EXPECT_FALSE(board->newTurnDone);
     EXPECT_EQ(board->getBubbleCount(), 1);
+}
+
+TEST_F(BoardShotTest, InSwingModeTheTopIsAWallToo) {
+    make("0_0_80", 3);
+    ASSERT_TRUE(board->isSwingMode);
+    Board::ShotTrace trace;
+    board->traceShot(host.cannonPos + eng::Vec2(0.0f, 100.0f), trace);
+    EXPECT_EQ(trace.outcome, Board::ShotOutcome::Leaves);
+    EXPECT_FALSE(trace.reachedTop);
+    ASSERT_EQ(trace.path.count, 3);
+    expectNear(trace.path[1], eng::Vec2(360.0f, TOP_LINE_Y));
+    expectNear(trace.path[2], eng::Vec2(360.0f, 0.0f));
 }
 
 TEST_F(BoardShotTest, NearHorizontalAimLeavesInsteadOfBouncingForEver) {
