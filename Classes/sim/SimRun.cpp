@@ -177,6 +177,8 @@ bool SimRun::play(const Config& config, SimTrace* trace, Result& result, std::st
     bool played = false;
     {
         eng::HeadlessApp app;
+        // Nothing looks at the frames: skip walking the scene graph to draw them.
+        app.director().setRenderer(nullptr);
         LevelManager* manager = LevelManager::getInstance();
         manager->load();
         if (!manager->setCurrentLevel(config.levelNumber)) {

@@ -67,6 +67,9 @@ bool PhysicsWorld::isLocked() const {
 
 void PhysicsWorld::step(float dt) {
     if (dt <= 0.0f || _stepping) return;
+    // With nothing awake that could move, a solver step changes nothing but still costs its
+    // fixed set-up (timers, islands) ten times a frame: the bulk of a quiet level's frame.
+    if (!hasMovingBody()) return;
     _stepping = true;
     followStaticNodes();
     const float substepTime = dt / static_cast<float>(_substeps);
@@ -77,6 +80,16 @@ void PhysicsWorld::step(float dt) {
     }
     writeBackTransforms();
     _stepping = false;
+}
+
+bool PhysicsWorld::hasMovingBody() const {
+    for (const PhysicsBody* body : _bodies) {
+        const b2Body* solverBody = body->_b2Body;
+        if (solverBody == nullptr || solverBody->GetType() != b2_dynamicBody || !solverBody->IsEnabled()) continue;
+        // An asleep body with a standing force would be woken by that force.
+        if (solverBody->IsAwake() || body->_force != Vec2::ZERO || body->_torque != 0.0f) return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::setContactBeginListener(ContactBeginListener listener, Node* owner) {

@@ -82,6 +82,7 @@ private:
     void applyDeferred();
     void writeBackTransforms();
     void followStaticNodes();
+    bool hasMovingBody() const;
     bool isWritingBack() const { return _writingBack; }
     bool listenerActive() const;
     bool dispatchContactBegin(PhysicsContact& contact);
