@@ -9,6 +9,7 @@
 #include "core/CircleTo.h"
 #include "core/LevelMode.h"
 #include "core/Math.h"
+#include "data/AchievementManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Sequence.h"
 #include "engine/events/Touch.h"
@@ -125,6 +126,7 @@ void GamePlayLayer::onTouchEnded(eng::Touch* touch, eng::Event*) {
         shootBubble(target);
         return;
     }
+    AchievementManager::getInstance()->onUseItem(BoosterType::Missile);
     if (teachBooster == 0) teachBooster = -1;
     GameState::_state = GameState::FLYING;
     shootBoosterMissile(angle);

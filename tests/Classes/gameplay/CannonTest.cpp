@@ -2,10 +2,12 @@
 #include "board/Board.h"
 #include "bubbles/BubbleSprite.h"
 #include "bubbles/SpawnManager.h"
+#include "data/AchievementManager.h"
 #include "engine/events/KeyCode.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "engine/storage/SettingsStore.h"
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GameState.h"
 #include "gameplay/HintLine.h"
@@ -43,6 +45,23 @@ TEST_F(CannonTest, WithOneMoveLeftOnlyTheCannonIsFilled) {
     EXPECT_EQ(layer->nextBubble, nullptr);
     layer->switchCannonBubbles();
     EXPECT_TRUE(layer->cannonReady);
+}
+
+TEST_F(CannonTest, FiringTheArmedRocketReportsItsUseToTheQuests) {
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+    // Quest kinds 7, 8 and 9: use the rocket, the rainbow ball, the brush ten times each.
+    eng::SettingsStore::getInstance()->setStringForKey("quest1", "7,10,0,0,1");
+    eng::SettingsStore::getInstance()->setStringForKey("quest2", "8,10,0,1,1");
+    eng::SettingsStore::getInstance()->setStringForKey("quest3", "9,10,0,2,1");
+    AchievementManager::getInstance()->load();
+    layer->prepareBooster(BoosterType::Missile);
+    ASSERT_TRUE(app->stepUntil([this] { return layer->cannonReady && layer->missileNode; }, 30));
+    // Arming is not a use: the rocket counts when it is fired.
+    EXPECT_EQ(AchievementManager::getInstance()->getTask(0)->progress, 0);
+    fire(eng::Vec2(360.0f, 900.0f));
+    EXPECT_EQ(layer->preparedBooster, GamePlayLayer::NO_BOOSTER);
+    EXPECT_EQ(AchievementManager::getInstance()->getTask(0)->progress, 1);
+    EXPECT_EQ(AchievementManager::getInstance()->getTask(1)->progress, 0);
 }
 
 TEST_F(CannonTest, TheTestersKeySpendsEveryMoveAndLosesTheLevel) {
