@@ -2,6 +2,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/sprites/Sprite.h"
+#include "ui/ScaledLayer.h"
 
 namespace {
 // The barrel's spring back after a press: over-stretch, under-shoot, rest.
@@ -28,6 +29,7 @@ bool BatteryTop::init() {
     if (!_base) _base = eng::Sprite::create();
     if (!_barrel) _barrel = eng::Sprite::create();
     _base->setScale(SCALE);
+    pro::ScaledLayer::adjustNodeScale(_base, pro::ScaledLayer::Fit);
     _barrel->setScale(SCALE);
     // The barrel turns about its foot, which sits in the middle of the base.
     _barrel->setAnchorPoint(eng::Vec2(0.5f, 0.25f));

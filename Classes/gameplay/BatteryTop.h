@@ -23,6 +23,7 @@ public:
     void setTopRotation(float angle);
 
     eng::Sprite* getBarrel() const { return _barrel; }
+    eng::Sprite* getBase() const { return _base; }
 
 protected:
     BatteryTop() = default;

@@ -24,7 +24,7 @@ bool Cannon::init(eng::Node* node) {
         return false;
     }
     _count = node->findDescendant<eng::ui::Text>("lbl_count");
-    if (_count && _count->getParent() != node) {
+    if (_count) {
         _count->retain();
         _count->removeFromParentAndCleanup(false);
         node->addChild(_count, CHILD_Z_ORDER);

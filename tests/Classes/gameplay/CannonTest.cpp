@@ -8,10 +8,14 @@
 #include "engine/scene/Director.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/ui/Text.h"
+#include "gameplay/BatteryTop.h"
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GameState.h"
 #include "gameplay/HintLine.h"
 #include "level/Level.h"
+#include "ui/ScaledLayer.h"
 
 namespace {
 const char* const SMALL_MAP = "0_0_11/1_0_12/2_0_13/8_0_11/9_0_12/10_0_13";
@@ -62,6 +66,16 @@ TEST_F(CannonTest, FiringTheArmedRocketReportsItsUseToTheQuests) {
     EXPECT_EQ(layer->preparedBooster, GamePlayLayer::NO_BOOSTER);
     EXPECT_EQ(AchievementManager::getInstance()->getTask(0)->progress, 1);
     EXPECT_EQ(AchievementManager::getInstance()->getTask(1)->progress, 0);
+}
+
+TEST_F(CannonTest, TheMoveCounterSitsOnTheCannonAndFollowsTheMoves) {
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+    eng::ui::Text* count = layer->cannon.getCountLabel();
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getParent(), layer->cannon.getNode());
+    EXPECT_EQ(count->getLocalZOrder(), Cannon::CHILD_Z_ORDER);
+    fire(eng::Vec2(360.0f, 900.0f));
+    EXPECT_EQ(count->getString(), std::to_string(level->remainMove));
 }
 
 TEST_F(CannonTest, TheTestersKeySpendsEveryMoveAndLosesTheLevel) {
@@ -121,4 +135,20 @@ TEST_F(HintLineTest, DotsEndAtTheFirstPointAndTheReboundDependsOnLongAim) {
         line->hide();
         EXPECT_FALSE(line->isVisible());
     }
+}
+
+TEST(BatteryTopTest, OnATallerScreenOnlyTheBaseIsAdaptedToTheScreen) {
+    pro::ScaledLayer::resetValues();
+    {
+        eng::HeadlessApp app(eng::Size(720, 1560));
+        BatteryTop* top = BatteryTop::create();
+        ASSERT_NE(top, nullptr);
+        const float rate = 1560.0f / 1280.0f;
+        EXPECT_NEAR(top->getBase()->getScaleX(), BatteryTop::SCALE, 1e-5f);
+        EXPECT_NEAR(top->getBase()->getScaleY(), BatteryTop::SCALE / rate, 1e-5f);
+        EXPECT_NEAR(top->getBarrel()->getScaleX(), BatteryTop::SCALE, 1e-5f);
+        EXPECT_NEAR(top->getBarrel()->getScaleY(), BatteryTop::SCALE, 1e-5f);
+        eng::SpriteFrameCache::destroyInstance();
+    }
+    pro::ScaledLayer::resetValues();
 }
