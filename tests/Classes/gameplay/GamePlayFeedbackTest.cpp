@@ -192,6 +192,51 @@ TEST_F(GamePlayFeedbackTest, AFullFriendGaugeThrowsARainbowIntoTheCannon) {
     EXPECT_EQ(level->stats.generated[LevelStats::GENERATED_FRIEND_RAINBOW], 1);
 }
 
+TEST_F(GamePlayFeedbackTest, TheFriendRainbowGoesStraightIntoAnEmptyCannon) {
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+    int target = level->friendTarget;
+    ASSERT_GT(target, 0);
+    // Nothing to push back: the rainbow must not be lost with the full gauge.
+    layer->removeCannonBalls();
+    for (int i = 0; i < target; ++i) layer->plusFriendBubble(BubbleColor::Red);
+    layer->checkFriendBubble();
+    ASSERT_TRUE(app->stepUntil([this] { return !layer->friendThrowing; }, 300));
+    ASSERT_NE(layer->currentBubble, nullptr);
+    EXPECT_EQ(layer->currentBubble->getType(), BubbleType::FriendRainbow);
+    EXPECT_EQ(layer->currentBubble->getPosition(), layer->cannonPos);
+    EXPECT_EQ(layer->nextBubble, nullptr);
+    EXPECT_TRUE(layer->cannonReady);
+}
+
+TEST_F(GamePlayFeedbackTest, ALevelWithoutAFriendTargetNeverThrows) {
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+    BubbleSprite* cannonBubble = layer->currentBubble;
+    level->friendTarget = 0;
+    layer->checkFriendBubble();
+    app->step(60);
+    EXPECT_FALSE(layer->friendThrowing);
+    EXPECT_EQ(layer->currentBubble, cannonBubble);
+    EXPECT_EQ(level->stats.generated[LevelStats::GENERATED_FRIEND_RAINBOW], 0);
+}
+
+TEST_F(GamePlayFeedbackTest, TheWeaselWarnsOnTheFourthShotAndStopsOnTheFifth) {
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+    eng::Node* weasel = eng::Node::create();
+    layer->addChild(weasel);
+    Fox fox;
+    fox.init(weasel, level);
+    const bool warned[Fox::MAX_STEPS] = {false, false, false, true, false};
+    for (int shot = 0; shot < Fox::MAX_STEPS; ++shot) {
+        fox.updateStep();
+        EXPECT_EQ(fox.getStep(), shot + 1);
+        EXPECT_EQ(weasel->getChildByTag(Fox::WARNING_TAG) != nullptr, warned[shot]) << "shot " << shot + 1;
+    }
+    EXPECT_TRUE(fox.isAngry());
+    fox.clear();
+    EXPECT_EQ(fox.getStep(), 0);
+    EXPECT_FALSE(fox.isAngry());
+}
+
 TEST_F(GamePlayFeedbackTest, AWinFiresTheMovesLeftAsFruitsAndRecordsThePass) {
     ASSERT_TRUE(startLevel(levelJson(WIN_MAP, 1, 6, 1, "1_100")));
     int topBefore = GameData::getInstance()->getTopLevel();
