@@ -37,6 +37,9 @@ Director::~Director() {
         exitScene(scene, true);
         scene->release();
     }
+    // Queued work may hold the last reference to a node, whose destructor unregisters from
+    // all three services: it is dropped unrun while they all still exist.
+    _scheduler->discardMainThreadQueue();
     _pool.clear();
     _textureCache.reset();
     _pool.clear();
@@ -136,6 +139,12 @@ void Director::applyPendingScene() {
                 enterScene(next);
                 break;
             case PendingKind::Replace: {
+                // Asked for before the first scene entered, or after the last one was popped.
+                if (_sceneStack.empty()) {
+                    _sceneStack.push_back(next);
+                    enterScene(next);
+                    break;
+                }
                 Scene* old = _sceneStack.back();
                 _sceneStack.back() = next;
                 exitScene(old, true);

@@ -236,4 +236,13 @@ void Scheduler::drainMainThreadQueue() {
     for (auto& fn : batch) fn();
 }
 
+void Scheduler::discardMainThreadQueue() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        batch.swap(_mainThreadQueue);
+    }
+    // The functions die here, outside the lock, with whatever they hold.
+}
+
 }  // namespace eng

@@ -57,6 +57,8 @@ public:
     std::size_t pendingMainThreadFunctions() const;
     // Runs the queued functions alone (used while the game is in the background).
     void drainMainThreadQueue();
+    // Destroys the queued functions without running them (the director's teardown).
+    void discardMainThreadQueue();
 
     // Scales every dt handed to callbacks (1 by default).
     void setTimeScale(float scale) { _timeScale = scale; }

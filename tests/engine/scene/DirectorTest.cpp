@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "engine/base/RefPtr.h"
 #include "engine/platform/HeadlessApp.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -91,6 +93,48 @@ TEST_F(DirectorTest, BackgroundStopsUpdatesButNotTheMainThreadQueue) {
     app.step();
     EXPECT_EQ(updates, 1);
     scheduler->unscheduleUpdate(&target);
+}
+
+TEST_F(DirectorTest, ReplacingBeforeTheFirstFrameRunsTheReplacementAlone) {
+    eng::HeadlessApp app;
+    eng::Director& director = app.director();
+    director.runWithScene(TracingScene::create("loading"));
+    director.replaceScene(TracingScene::create("title"));
+    app.step();
+    EXPECT_EQ(director.getSceneStackSize(), 1u);
+    EXPECT_EQ(director.getRunningScene()->getName(), "title");
+    // The loading scene never entered; it dies with the frame's autoreleased objects.
+    EXPECT_EQ(log, (std::vector<std::string>{"enter title", "dead loading"}));
+}
+
+// Records whether the engine's services still existed when it died.
+class WitnessNode : public eng::Node {
+public:
+    static WitnessNode* create(bool* diedWithDirector) {
+        auto* node = new WitnessNode();
+        node->init();
+        node->_diedWithDirector = diedWithDirector;
+        node->autorelease();
+        return node;
+    }
+    ~WitnessNode() override { *_diedWithDirector = eng::Director::getInstance() != nullptr; }
+
+private:
+    bool* _diedWithDirector = nullptr;
+};
+
+TEST_F(DirectorTest, WorkStillQueuedAtTeardownIsDroppedWhileTheServicesLive) {
+    bool diedWithDirector = false;
+    bool ran = false;
+    {
+        eng::HeadlessApp app;
+        app.runScene(eng::Scene::create());
+        // A completion posted just before the end holds the last reference to its node.
+        eng::RefPtr<eng::Node> held(WitnessNode::create(&diedWithDirector));
+        app.director().getScheduler()->performFunctionInMainThread([held, &ran] { ran = held.get() != nullptr; });
+    }
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(diedWithDirector);
 }
 
 }  // namespace
