@@ -4,6 +4,7 @@
 #include <cmath>
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/physics/PhysicsBody.h"
@@ -96,7 +97,10 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
-    if (_running) {
+    // The exit callbacks may remove this very child (and drop our reference) from inside:
+    // it stays alive until we are done, and a removal from inside does not exit it again.
+    RefPtr<Node> keep(child);
+    if (_running && child->_running) {
         child->onExitTransitionDidStart();
         child->onExit();
     }

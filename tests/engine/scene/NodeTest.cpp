@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Node.h"
@@ -30,7 +32,14 @@ public:
         _log->push_back("exiting " + getName());
         Node::onExitTransitionDidStart();
     }
-    void onExit() override { Node::onExit(); _log->push_back("exit " + getName()); }
+    void onExit() override {
+        Node::onExit();
+        _log->push_back("exit " + getName());
+        if (onExitHook) std::exchange(onExitHook, nullptr)();
+    }
+
+    // Runs once, at the end of the next onExit.
+    std::function<void()> onExitHook;
 
 private:
     std::vector<std::string>* _log = nullptr;
@@ -151,6 +160,26 @@ TEST(NodeTest, RemovalWithCleanupStopsTimers) {
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(node->isScheduled("tick"));
     node->release();
+}
+
+TEST(NodeTest, ChildWhoseExitEmptiesItsParentExitsOnceAndDiesOnce) {
+    eng::HeadlessApp app;
+    std::vector<std::string> log;
+    eng::Scene* scene = eng::Scene::create();
+    Node* holder = Node::create();
+    TracingNode* dialog = TracingNode::create("dialog", &log);
+    holder->addChild(dialog);
+    holder->addChild(TracingNode::create("mask", &log));
+    scene->addChild(holder);
+    app.runScene(scene);
+    app.step();  // the holder alone keeps its children alive
+    log.clear();
+    // A dialog that clears its holder on the way out while the holder is removing it.
+    dialog->onExitHook = [holder] { holder->removeAllChildren(); };
+    holder->removeChild(dialog);
+    EXPECT_EQ(holder->getChildrenCount(), 0u);
+    std::vector<std::string> expected{"exiting dialog", "exit dialog", "exiting mask", "exit mask"};
+    EXPECT_EQ(log, expected);
 }
 
 }  // namespace
