@@ -34,7 +34,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->setAttachedNode(node);
     listener->setFixedPriority(0);
     listener->setRegistered(true);
-    listener->setPaused(false);
+    // A running node that is paused keeps its new listener quiet until it resumes.
+    listener->setPaused(node->isRunning() && node->getScheduler()->isTargetPaused(node));
     _listeners.push_back(listener);
 }
 
@@ -52,6 +53,9 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     auto found = std::find(_listeners.begin(), _listeners.end(), listener);
     if (found == _listeners.end()) return;
     listener->setRegistered(false);
+    // Touches it claimed end unheard; added again, it must not hear their ends.
+    if (listener->getKind() == EventListener::Kind::TouchOneByOne)
+        static_cast<EventListenerTouchOneByOne*>(listener)->claimedTouches.clear();
     _listeners.erase(found);
     if (_dispatching > 0) {
         _removed.push_back(listener);  // still referenced by the dispatch in progress
@@ -128,6 +132,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(Node* scene, int k
 void EventDispatcher::dispatchTouch(Node* scene, TouchPhase phase, Touch* touch) {
     if (!_enabled || !touch) return;
     ++_dispatching;
+    if (phase == TouchPhase::Began) forgetClaims(touch->getId());
     std::vector<EventListener*> listeners = orderedListeners(scene, int(EventListener::Kind::TouchOneByOne));
     for (EventListener* listener : listeners) listener->retain();
     Event event(Event::Type::Touch);
@@ -177,6 +182,16 @@ void EventDispatcher::dispatchKey(Node* scene, KeyCode key, bool pressed) {
     for (EventListener* listener : listeners) listener->release();
     --_dispatching;
     purgeRemoved();
+}
+
+void EventDispatcher::forgetClaims(int touchId) {
+    // A new touch reuses the id of one that ended while its claimer was out of the scene
+    // (removed without cleanup): that old claim must not pass this touch on to it.
+    for (EventListener* listener : _listeners) {
+        if (listener->getKind() != EventListener::Kind::TouchOneByOne) continue;
+        auto& claims = static_cast<EventListenerTouchOneByOne*>(listener)->claimedTouches;
+        std::erase(claims, touchId);
+    }
 }
 
 void EventDispatcher::purgeRemoved() {

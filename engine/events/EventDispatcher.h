@@ -41,6 +41,7 @@ public:
 private:
     std::vector<EventListener*> orderedListeners(Node* scene, int kind);
     bool isActive(const EventListener* listener) const;
+    void forgetClaims(int touchId);
     void purgeRemoved();
 
     std::vector<EventListener*> _listeners;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
+#include "engine/base/RefPtr.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -118,6 +120,67 @@ TEST_F(EventDispatcherTest, KeysReachListenersUntilOneStopsThem) {
     EXPECT_EQ(order, (std::vector<int>{6}));
     app.director().getEventDispatcher()->removeEventListener(first);
     app.director().getEventDispatcher()->removeEventListener(second);
+}
+
+// A button claims touches on its left part only. It loses its listener, or leaves the scene
+// without cleanup, while its finger is down; the finger lifts; it comes back. A later touch
+// beside it must not reach it through the claim of the old one.
+TEST_F(EventDispatcherTest, ClaimOfATouchEndedWhileAwayIsForgotten) {
+    eng::EventDispatcher* dispatcher = app.director().getEventDispatcher();
+    eng::Scene* scene = eng::Scene::create();
+    Node* button = Node::create();
+    scene->addChild(button);
+    app.runScene(scene);
+    eng::RefPtr<EventListenerTouchOneByOne> listener(EventListenerTouchOneByOne::create());
+    listener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
+        heard.push_back("began");
+        return touch->getLocation().x < 100;
+    };
+    listener->onTouchEnded = [this](eng::Touch*, eng::Event*) { heard.push_back("ended"); };
+    dispatcher->addEventListenerWithSceneGraphPriority(listener.get(), button);
+    struct Case {
+        const char* name;
+        std::function<void()> takeAway, bringBack;
+    };
+    const Case cases[] = {
+        {"listener re-registered", [&] { dispatcher->removeEventListener(listener.get()); },
+         [&] { dispatcher->addEventListenerWithSceneGraphPriority(listener.get(), button); }},
+        {"node re-added",
+         [&] {
+             button->retain();
+             button->removeFromParentAndCleanup(false);
+         },
+         [&] {
+             scene->addChild(button);
+             button->release();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        app.touchDown({10, 10});
+        app.step();
+        c.takeAway();
+        app.touchUp({10, 10});
+        app.step();
+        c.bringBack();
+        app.tap({500, 10});
+        EXPECT_EQ(heard, (std::vector<std::string>{"began", "began"}));
+    }
+}
+
+TEST_F(EventDispatcherTest, ListenerAddedToAPausedNodeWaitsForItsResume) {
+    eng::Scene* scene = eng::Scene::create();
+    Node* layer = Node::create();
+    scene->addChild(layer);
+    app.runScene(scene);
+    layer->pause();
+    listen(layer, "layer", false);
+    app.tap({1, 1});
+    EXPECT_TRUE(heard.empty());
+    layer->resume();
+    app.tap({1, 1});
+    EXPECT_EQ(heard, (std::vector<std::string>{"layer began", "layer ended"}));
 }
 
 }  // namespace
