@@ -3,6 +3,7 @@
 #include "cache/Particle.h"
 #include "cache/spine/Spine.h"
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "level/Level.h"
 
@@ -95,7 +96,13 @@ void Fox::playOnce(const std::string& once, void (Fox::*then)()) {
     // The listener runs while the engine walks its nodes: the follow-up waits for the queue.
     _weasel->setCompleteListener([this, weasel, then](int, const std::string&) {
         weasel->setCompleteListener(nullptr);
-        eng::Director::getInstance()->getScheduler()->performFunctionInMainThread([this, then] { (this->*then)(); });
+        eng::RefPtr<eng::SkeletonAnimation> held(weasel);
+        eng::Director::getInstance()->getScheduler()->performFunctionInMainThread([this, held, then] {
+            // A scene replaced in the same frame has freed the layer, and this Fox with it;
+            // its weasel node went too, which leaves the animation without a parent.
+            if (!held->getParent()) return;
+            (this->*then)();
+        });
     });
 }
 

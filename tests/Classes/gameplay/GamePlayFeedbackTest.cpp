@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include "GamePlayFixture.h"
 #include "board/Board.h"
@@ -235,6 +236,29 @@ TEST_F(GamePlayFeedbackTest, TheWeaselWarnsOnTheFourthShotAndStopsOnTheFifth) {
     fox.clear();
     EXPECT_EQ(fox.getStep(), 0);
     EXPECT_FALSE(fox.isAngry());
+}
+
+TEST_F(GamePlayFeedbackTest, TheWeaselsFollowUpWaitsForTheQueueAndSkipsAWeaselThatHasGone) {
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+    // Owned by the layer alone once the frame's autorelease pool has let it go.
+    eng::Node* weasel = eng::Node::create();
+    layer->addChild(weasel);
+    auto fox = std::make_unique<Fox>();
+    ASSERT_TRUE(fox->init(weasel, level));
+    app->step();
+    fox->doHappy();
+    fox->getAnimation()->update(10.0f);
+    EXPECT_EQ(fox->getAnimation()->getCurrentAnimationName(0), "kaixin");
+    app->step();
+    // Happy, then idle: more than 5 moves and exactly one target left.
+    EXPECT_EQ(fox->getAnimation()->getCurrentAnimationName(0), "haipia_circle");
+    // The follow-up is posted in the frame a scene change frees the layer, its weasel and
+    // this Fox: it must not reach the Fox.
+    fox->doHappy();
+    fox->getAnimation()->update(10.0f);
+    fox.reset();
+    weasel->removeFromParent();
+    app->step();
 }
 
 TEST_F(GamePlayFeedbackTest, AWinFiresTheMovesLeftAsFruitsAndRecordsThePass) {
