@@ -41,7 +41,8 @@ struct GoldenCase {
 
 // At least one level of every goal: birds (mode 1), top birds (2), the chomper (3), the
 // weasel (4). Level 6 replays the bot's own aims for seed 7 without the bot, through its
-// bombs; level 27 opens with a fixed aim before the bot takes over.
+// bombs (after a change to the cannon or the board, `bubble-sim --level 6 --seed 7 --bot
+// --trace` lists the new ones); level 27 opens with a fixed aim before the bot takes over.
 const std::vector<GoldenCase>& goldenCases() {
     static const std::vector<GoldenCase> cases = {
         {"BirdsLevel1Bot", 1, 1, {}, true, 3000, SimRun::Outcome::Won, 0xb2d7ab64675446c1ull},
