@@ -22,6 +22,7 @@
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GameState.h"
 #include "gameplay/HintLine.h"
+#include "gameplay/Pots.h"
 #include "scenes/AppDelegate.h"
 #include "support/TestEnvironment.h"
 
@@ -302,6 +303,41 @@ TEST_F(LevelScenePixelTest, TheCannonSitsWhereTheLayoutPutsIt) {
         eng::Vec2 base = toPixel(seatPos + eng::Vec2(dx, 0.0f));
         float hue = dominantHue(image, int(base.x), int(base.y), 4);
         EXPECT_TRUE(hue >= 0.0f && hueDistance(hue, WOOD_HUE) <= HUE_TOLERANCE) << dx << ": hue " << hue;
+    }
+}
+
+// The layout's box of a node in world space, through its parent (a layout holder or "pots").
+eng::Rect worldBox(const eng::Node* node) {
+    eng::Rect box = node->getBoundingBox();
+    const eng::Node* parent = node->getParent();
+    if (!parent) return box;
+    eng::Vec2 low = parent->convertToWorldSpace(box.origin);
+    eng::Vec2 high = parent->convertToWorldSpace(box.origin + eng::Vec2(box.size.width, box.size.height));
+    return eng::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+// Dropped bubbles score in the baskets: the player must see all five between the bottom bar
+// and the cannon, each in its own colour (100 blue, 500 green, 1000 red).
+TEST_F(LevelScenePixelTest, TheFiveBasketsShowBetweenTheBottomBarAndTheCannon) {
+    GamePlayLayer* layer = startLevel(1);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->bottomBar, nullptr);
+    eng::RgbaImage image = drawFrame();
+
+    const float barTop = worldBox(layer->bottomBar).getMaxY();
+    const BubbleColor colours[] = {BubbleColor::Blue, BubbleColor::Green, BubbleColor::Red, BubbleColor::Green,
+                                   BubbleColor::Blue};
+    for (int i = 1; i <= Pots::BASKET_COUNT; ++i) {
+        eng::Node* basket = layer->pots.getBasket(i);
+        ASSERT_NE(basket, nullptr) << "basket " << i;
+        eng::Rect box = worldBox(basket);
+        EXPECT_GE(box.getMinY(), barTop - 1.0f) << "basket " << i << " starts under the bottom bar";
+        EXPECT_LT(box.getMaxY(), layer->cannonPos.y) << "basket " << i << " reaches over the cannon seat";
+        // A quarter up from its foot: below the painted value, inside the basket's sides.
+        eng::Vec2 sample(box.getMidX(), box.getMinY() + box.size.height * 0.25f);
+        EXPECT_TRUE(showsColor(image, toPixel(sample), 6, colours[i - 1]))
+            << "basket " << i << " should show " << colorName(colours[i - 1]) << " at (" << sample.x << ", "
+            << sample.y << ")";
     }
 }
 
