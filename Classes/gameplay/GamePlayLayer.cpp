@@ -242,6 +242,8 @@ void GamePlayLayer::loadCannon(eng::Node* root) {
     eng::Node* cannonNode = takeNode(root, "or40_cannon", 1);
     if (cannonNode && cannon.init(cannonNode)) {
         cannonPos = cannon.getSeat()->convertToWorldSpaceAR(eng::Vec2::ZERO);
+        // The moves listener fires only on a change: the full budget shows from the start.
+        cannon.setBubbleCount(level->remainMove);
         cannonNode->setVisible(false);
     }
     switchButton = takeNode(root, "btn_bubble_switch", 1);
