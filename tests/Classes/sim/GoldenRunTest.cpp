@@ -45,13 +45,13 @@ struct GoldenCase {
 // --trace` lists the new ones); level 27 opens with a fixed aim before the bot takes over.
 const std::vector<GoldenCase>& goldenCases() {
     static const std::vector<GoldenCase> cases = {
-        {"BirdsLevel1Bot", 1, 1, {}, true, 3000, SimRun::Outcome::Won, 0xb2d7ab64675446c1ull},
-        {"BombsLevel6FixedAims", 6, 7, {12.0f, -18.0f, -26.0f, 18.0f, 14.0f}, false, 3000, SimRun::Outcome::Won,
-         0x15db01098793ebcfull},
-        {"TopBirdsLevel15Bot", 15, 2, {}, true, 3000, SimRun::Outcome::Won, 0x53ae74b43f63c90cull},
-        {"ChomperLevel23Bot", 23, 4, {}, true, 3000, SimRun::Outcome::Won, 0x3086dcf417b17a54ull},
-        {"WeaselLevel24Bot", 24, 4, {}, true, 3000, SimRun::Outcome::Won, 0x6abfd6777a1fb521ull},
-        {"WeaselMissileLevel27Bot", 27, 5, {-20.0f}, true, 3000, SimRun::Outcome::Won, 0xf0b2576d0057e44bull},
+        {"BirdsLevel1Bot", 1, 1, {}, true, 3000, SimRun::Outcome::Won, 0xe298c9b2a749fa4aull},
+        {"BombsLevel6FixedAims", 6, 7, {14.5f, -21.0f, -29.0f, 21.0f, 16.0f}, false, 3000, SimRun::Outcome::Won,
+         0xb76a40aee70d53fdull},
+        {"TopBirdsLevel15Bot", 15, 2, {}, true, 3000, SimRun::Outcome::Won, 0xd7769b207e893353ull},
+        {"ChomperLevel23Bot", 23, 4, {}, true, 3000, SimRun::Outcome::Won, 0xff8385214ece5a4cull},
+        {"WeaselLevel24Bot", 24, 4, {}, true, 3000, SimRun::Outcome::Won, 0xd0550afd857a67b3ull},
+        {"WeaselMissileLevel27Bot", 27, 5, {-20.0f}, true, 3000, SimRun::Outcome::Won, 0x7105e4529bf90844ull},
     };
     return cases;
 }
