@@ -231,9 +231,20 @@ public:
         int y = -1;
         eng::Vec2 cellCentre;
     };
+    // What a trace meets: every bubble on the board and its world centre. Taking it once and
+    // tracing many aims through it saves the bot rebuilding both for each of its ~319 aims.
+    struct ShotField {
+        List<BubbleSprite*> bubbles;
+        List<eng::Vec2> positions;
+    };
+    // Takes the field of the board as it stands and recomputes the wall lines it is traced
+    // against. A field is stale once the board changes or moves: take a new one then.
+    void prepareShotField(ShotField& out);
     // Traces a shot from the cannon toward the world point `target`. Changes nothing but the
     // wall lines, which every shot recomputes anyway; safe for the simulator and the bot.
     void traceShot(const eng::Vec2& target, ShotTrace& out);
+    // The same trace through a field taken by prepareShotField on the unchanged board.
+    void traceShot(const ShotField& field, const eng::Vec2& target, ShotTrace& out);
     // Traces toward the aim `angle` (degrees, 0 up, positive to the right).
     void traceShotAtAngle(float angle, ShotTrace& out);
 

@@ -201,7 +201,19 @@ bool Board::getTargetPos(BubbleSprite* hit, const eng::Vec2& hitPoint, int& x, i
     return found;
 }
 
+void Board::prepareShotField(ShotField& out) {
+    getAllBubbles(out.bubbles);
+    getBubbleWorldPositions(out.bubbles, out.positions);
+    recalcWallLines();
+}
+
 void Board::traceShot(const eng::Vec2& target, ShotTrace& out) {
+    ShotField field;
+    prepareShotField(field);
+    traceShot(field, target, out);
+}
+
+void Board::traceShot(const ShotField& field, const eng::Vec2& target, ShotTrace& out) {
     out.path.clear();
     out.hit = nullptr;
     out.hitPoint = eng::Vec2::ZERO;
@@ -211,14 +223,9 @@ void Board::traceShot(const eng::Vec2& target, ShotTrace& out) {
     out.y = -1;
     out.cellCentre = eng::Vec2::ZERO;
 
-    List<BubbleSprite*> bubbles;
-    getAllBubbles(bubbles);
-    List<eng::Vec2> positions;
-    getBubbleWorldPositions(bubbles, positions);
-    recalcWallLines();
     out.path.add(cannonPos);
     Line line(cannonPos, target);
-    out.hit = getHitBubble(bubbles, positions, line, out.path, out.hitPoint, out.reachedTop);
+    out.hit = getHitBubble(field.bubbles, field.positions, line, out.path, out.hitPoint, out.reachedTop);
     out.path.add(out.hitPoint);
     if (!out.hit && !out.reachedTop) return;
     // No free neighbour cell of the hit bubble (or of line 0): the shot has nowhere to stick,

@@ -297,11 +297,13 @@ float ShotBot::chooseAngle(Board& board, LevelMode mode, BubbleKind shot, Bubble
     float bestAngle = 0.0f;
     float bestValue = 0.0f;
     bool haveBest = false;
+    Board::ShotField field;
+    board.prepareShotField(field);
     Board::ShotTrace trace;
     const int steps = static_cast<int>(std::lround(MAX_ANGLE / ANGLE_STEP));
     for (int i = -steps; i <= steps; ++i) {
         const float angle = static_cast<float>(i) * ANGLE_STEP;
-        board.traceShot(aimPoint(board.cannonPos, angle), trace);
+        board.traceShot(field, aimPoint(board.cannonPos, angle), trace);
         float value = LEAVES_VALUE;
         if (trace.outcome == Board::ShotOutcome::Swallowed) {
             value = SWALLOWED_VALUE;
