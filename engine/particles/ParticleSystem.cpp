@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
+#include "engine/particles/ParticleConfigCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/TextureCache.h"
@@ -51,17 +51,17 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
 }
 
 bool ParticleSystem::initWithFile(const std::string& file) {
-    std::string text, error;
-    if (!FileUtils::getInstance()->getContents(file, text)) {
-        log("ParticleSystem: cannot read \"%s\"", file.c_str());
+    // Outside a run there is no Director to keep the parsed file: a one-use cache stands in.
+    Director* director = Director::getInstance();
+    ParticleConfigCache scratch;
+    ParticleConfigCache* cache = director ? director->getParticleConfigCache() : &scratch;
+    std::string error;
+    const ParticleConfig* config = cache->load(file, error);
+    if (!config) {
+        log("ParticleSystem: %s", error.c_str());
         return false;
     }
-    ParticleConfig config;
-    if (!ParticleConfig::parse(text, config, error)) {
-        log("ParticleSystem: \"%s\": %s", file.c_str(), error.c_str());
-        return false;
-    }
-    if (!initWithConfig(config)) return false;
+    if (!initWithConfig(*config)) return false;
     _random.reseed(seedFor(file));
     _autoRemove = true;
     return true;

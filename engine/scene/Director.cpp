@@ -3,6 +3,7 @@
 #include <cassert>
 #include "engine/actions/ActionManager.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/particles/ParticleConfigCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
@@ -23,6 +24,7 @@ Director::Director()
     assert(!gDirector && "only one Director at a time");
     gDirector = this;
     _textureCache = std::make_unique<TextureCache>();
+    _particleConfigCache = std::make_unique<ParticleConfigCache>();
     _scheduler->scheduleUpdate(_actionManager.get(), Scheduler::PRIORITY_SYSTEM, false,
                                [this](float dt) { _actionManager->update(dt); });
 }

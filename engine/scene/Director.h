@@ -16,6 +16,7 @@ class Renderer;
 class Scene;
 class Scheduler;
 class TextureCache;
+class ParticleConfigCache;
 
 enum class ResolutionPolicy { ExactFit };
 
@@ -37,6 +38,7 @@ public:
     ActionManager* getActionManager() const { return _actionManager.get(); }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
     TextureCache* getTextureCache() const { return _textureCache.get(); }
+    ParticleConfigCache* getParticleConfigCache() const { return _particleConfigCache.get(); }
     InputQueue& getInputQueue() { return _inputQueue; }
 
     // --- window and design resolution --------------------------------------------------------
@@ -98,6 +100,7 @@ private:
     std::unique_ptr<ActionManager> _actionManager;
     std::unique_ptr<EventDispatcher> _eventDispatcher;
     std::unique_ptr<TextureCache> _textureCache;
+    std::unique_ptr<ParticleConfigCache> _particleConfigCache;
     InputQueue _inputQueue;
     std::vector<std::unique_ptr<Touch>> _touches;
 

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+#include "engine/particles/ParticleConfig.h"
+
+namespace eng {
+
+// Parsed effect files by name. A burst shows the same few effects on every bubble it pops; each
+// file is read and parsed once per Director (which owns the cache) instead of once per effect.
+class ParticleConfigCache {
+public:
+    // The config of `file`, read and parsed on its first use; null when it cannot be read or
+    // parsed, with `error` saying which and why. Failures are not kept, so a file that shows up
+    // later still loads.
+    const ParticleConfig* load(const std::string& file, std::string& error);
+
+private:
+    std::unordered_map<std::string, ParticleConfig> _configs;
+};
+
+}  // namespace eng
