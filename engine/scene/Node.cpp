@@ -226,7 +226,13 @@ void Node::setRotation(float degrees) {
 AffineTransform Node::getNodeToParentTransform() const {
     // Local point p maps to: position + R(-rotation) * S * (p - anchorInPoints).
     float radians = -_rotation * kDegreesToRadians;
-    float cosR = std::cos(radians), sinR = std::sin(radians);
+    // Most nodes are unrotated and this runs for every node of every world-space query: skip
+    // the trigonometry at 0, where cos is exactly 1 and sin returns the signed zero it is given.
+    float cosR = 1.0f, sinR = radians;
+    if (radians != 0.0f) {
+        cosR = std::cos(radians);
+        sinR = std::sin(radians);
+    }
     Vec2 anchor = _ignoreAnchor ? Vec2::ZERO : getAnchorPointInPoints();
     AffineTransform t;
     t.a = cosR * _scaleX;
