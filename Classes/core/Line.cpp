@@ -28,22 +28,6 @@ bool Line::intersectWithLine(const Line& other, eng::Vec2* point) const {
     return true;
 }
 
-bool Line::intersectWithCircle(const eng::Vec2& center, float radius, float* t1, float* t2) const {
-    eng::Vec2 d = p1 - p0;
-    float e = d.dot(d);
-    // A degenerate line would divide by zero below and report NaN parameters as a hit.
-    if (e == 0.0f) return false;
-    eng::Vec2 w = p0 - center;
-    float c = d.x * w.y - d.y * w.x;
-    float disc = e * radius * radius - c * c;
-    if (disc < 0.0f) return false;
-    float q = std::sqrt(disc);
-    float g = d.dot(w);
-    if (t1) *t1 = (-g - q) / e;
-    if (t2) *t2 = (q - g) / e;
-    return true;
-}
-
 bool Line::intersectWithCircle(const eng::Vec2& center, float radius, eng::Vec2* a, eng::Vec2* b) const {
     float t1 = 0.0f;
     float t2 = 0.0f;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include "engine/base/Vec2.h"
 
 // The infinite line through p0 and p1, parametrised P(t) = p0 + t * (p1 - p0): t = 0 at p0,
@@ -25,6 +26,23 @@ public:
 
     // Entry (t1) and exit (t2) parameters of the circle; a tangent gives t1 == t2. False when
     // the line misses the circle or is degenerate.
+    // Inline: a shot trace runs it for every bubble on every segment of every aim it tries.
     bool intersectWithCircle(const eng::Vec2& center, float radius, float* t1, float* t2) const;
     bool intersectWithCircle(const eng::Vec2& center, float radius, eng::Vec2* a, eng::Vec2* b) const;
 };
+
+inline bool Line::intersectWithCircle(const eng::Vec2& center, float radius, float* t1, float* t2) const {
+    eng::Vec2 d = p1 - p0;
+    float e = d.dot(d);
+    // A degenerate line would divide by zero below and report NaN parameters as a hit.
+    if (e == 0.0f) return false;
+    eng::Vec2 w = p0 - center;
+    float c = d.x * w.y - d.y * w.x;
+    float disc = e * radius * radius - c * c;
+    if (disc < 0.0f) return false;
+    float q = std::sqrt(disc);
+    float g = d.dot(w);
+    if (t1) *t1 = (-g - q) / e;
+    if (t2) *t2 = (q - g) / e;
+    return true;
+}
