@@ -118,8 +118,14 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(Node* scene, int k
         // Topmost drawn node first; several listeners on one node keep registration order.
         std::vector<Node*> drawOrder;
         scene->collectInDrawOrder(drawOrder);
+        // Only the listeners' nodes need a rank, not every node drawn (a level has hundreds);
+        // one missing from the draw order ranks 0.
         std::unordered_map<const Node*, std::size_t> rank;
-        for (std::size_t i = 0; i < drawOrder.size(); ++i) rank[drawOrder[i]] = i;
+        for (EventListener* listener : graph) rank.emplace(listener->getAttachedNode(), 0);
+        for (std::size_t i = 0; i < drawOrder.size(); ++i) {
+            auto ranked = rank.find(drawOrder[i]);
+            if (ranked != rank.end()) ranked->second = i;
+        }
         std::stable_sort(graph.begin(), graph.end(), [&](EventListener* a, EventListener* b) {
             return rank[a->getAttachedNode()] > rank[b->getAttachedNode()];
         });

@@ -149,7 +149,10 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const {
 
 void Scheduler::pauseTarget(void* target) { _pausedTargets.insert(target); }
 void Scheduler::resumeTarget(void* target) { _pausedTargets.erase(target); }
-bool Scheduler::isTargetPaused(void* target) const { return _pausedTargets.count(target) != 0; }
+bool Scheduler::isTargetPaused(void* target) const {
+    // Asked for every update and timer every frame, while usually nothing is paused.
+    return !_pausedTargets.empty() && _pausedTargets.count(target) != 0;
+}
 
 void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(_queueMutex);
