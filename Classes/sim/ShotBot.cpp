@@ -69,6 +69,7 @@ eng::Vec2 ShotBot::aimPoint(const eng::Vec2& cannon, float angle) {
 void ShotBot::snapshot(const Board& board) {
     _cells.clear();
     _grid.clear();
+    _gridBase = 0;
     List<BubbleSprite*> bubbles;
     board.getAllBubbles(bubbles);
     std::map<const BubbleSprite*, int> indexOf;
@@ -83,7 +84,7 @@ void ShotBot::snapshot(const Board& board) {
         cell.owner = static_cast<int>(_cells.size());
         cell.target = isRescueTarget(cell.type) || (_mode == LevelMode::BeatWeasel && cell.type == BubbleType::Fox);
         indexOf[bubble] = cell.owner;
-        _grid[key(cell.x, cell.y)] = cell.owner;
+        place(cell.x, cell.y, cell.owner);
         _cells.push_back(cell);
     }
     for (BubbleSprite* bubble : bubbles) {
@@ -95,8 +96,20 @@ void ShotBot::snapshot(const Board& board) {
 }
 
 int ShotBot::find(int x, int y) const {
-    auto it = _grid.find(key(x, y));
-    return it == _grid.end() ? -1 : it->second;
+    const int slot = key(x, y) - _gridBase;
+    return slot < 0 || slot >= static_cast<int>(_grid.size()) ? -1 : _grid[slot];
+}
+
+void ShotBot::place(int x, int y, int index) {
+    const int k = key(x, y);
+    if (_grid.empty()) _gridBase = k;
+    if (k < _gridBase) {
+        _grid.insert(_grid.begin(), static_cast<size_t>(_gridBase - k), -1);
+        _gridBase = k;
+    }
+    const int slot = k - _gridBase;
+    if (slot >= static_cast<int>(_grid.size())) _grid.resize(static_cast<size_t>(slot) + 1, -1);
+    _grid[slot] = index;
 }
 
 void ShotBot::neighbors(int x, int y, std::vector<int>& out) const {
@@ -227,7 +240,7 @@ float ShotBot::evaluateLanding(int x, int y) {
     shot.color = _shot.color();
     shot.owner = static_cast<int>(_cells.size());
     _cells.push_back(shot);
-    _grid[key(x, y)] = shot.owner;
+    place(x, y, shot.owner);
     const int shotIndex = shot.owner;
 
     std::vector<char> gone(_cells.size(), 0);
@@ -283,7 +296,7 @@ float ShotBot::evaluateLanding(int x, int y) {
     for (const Cell& cell : _cells) deepest = std::max(deepest, cell.y);
     if (!gone[shotIndex] && y >= deepest && y > 0) value -= NEW_LINE_PENALTY;
 
-    _grid.erase(key(x, y));
+    place(x, y, -1);
     _cells.pop_back();
     return value;
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 #include "core/BubbleKind.h"
 #include "core/LevelMode.h"
@@ -44,6 +43,8 @@ private:
 
     void snapshot(const Board& board);
     int find(int x, int y) const;
+    // Files `index` under (x, y), widening the table when the key falls outside it.
+    void place(int x, int y, int index);
     void neighbors(int x, int y, std::vector<int>& out) const;
     // What landing the shot at (x, y) is worth; the shot counts as cell index `cells.size()-1`.
     float evaluateLanding(int x, int y);
@@ -54,8 +55,10 @@ private:
     float targetCloseness(int x, int y) const;
 
     std::vector<Cell> _cells;
-    // Cell index by key(x, y), rebuilt per decision.
-    std::unordered_map<int, int> _grid;
+    // Cell index (or -1) by key(x, y) - _gridBase, rebuilt per decision. A flat table: the
+    // neighbour lookups of every candidate landing are most of the bot's own time.
+    std::vector<int> _grid;
+    int _gridBase = 0;
     LevelMode _mode = LevelMode::None;
     BubbleKind _shot;
     BubbleKind _next;
