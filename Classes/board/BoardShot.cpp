@@ -110,12 +110,14 @@ BubbleSprite* Board::traceSegment(const List<BubbleSprite*>& bubbles, const List
     const float topY = wallLines[TOP_WALL].p0.y;
     int best = -1;
     float bestT = FLT_MAX;
+    // A copy the loop cannot write through `hitPoint`, so the line's terms stay in registers.
+    const Line ray = line;
     for (int i = 0; i < bubbles.count; ++i) {
         float t1 = 0.0f;
         float t2 = 0.0f;
-        if (!line.intersectWithCircle(positions[i], hitRadius, &t1, &t2)) continue;
+        if (!ray.intersectWithCircle(positions[i], hitRadius, &t1, &t2)) continue;
         if (t1 <= 0.0f || t1 >= bestT) continue;
-        const eng::Vec2 point = line.pointAt(t1);
+        const eng::Vec2 point = ray.pointAt(t1);
         if (point.x < leftLimitX || point.x > rightLimitX || point.y > topY) continue;
         best = i;
         bestT = t1;
