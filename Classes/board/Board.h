@@ -264,6 +264,9 @@ private:
     void endShot();
     eng::Action* makeRippleAction(BubbleSprite* shot, BubbleSprite* bubble, bool direct, const HitParam& param,
                                   float flightTime, float settleTime);
+    // Lowers busyCount when the bubble's ripple lets the turn go on (end of the push, or of the
+    // wait of a bubble that stays put), timed by the board so that it survives the bubble.
+    void holdTurnForRipple(const BubbleSprite* bubble, float flightTime, float settleTime);
 
 public:
 

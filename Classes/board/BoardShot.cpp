@@ -53,6 +53,9 @@ BubbleSprite* rippleOwner(BubbleSprite* bubble) {
     return child && child->boss ? child->boss : bubble;
 }
 
+// A pinned or unmovable neighbour stays put and is only hit when the shot has settled.
+bool ripplesInPlace(const BubbleSprite* bubble) { return bubble->pinned || !bubble->isMovable(); }
+
 // A boss spreads one push over its cells; never divide by an empty child list.
 int childCountOf(BubbleSprite* bubble) {
     auto* boss = dynamic_cast<BubbleBoss*>(bubble);
@@ -338,7 +341,21 @@ void Board::flyAndLand(BubbleSprite* bubble, const ShotTrace& trace) {
     makeHitActions(bubble, trace.hit, flightTime, settleTime, actions, ripple, params);
     busyCount += ripple.count + 1;
     bubble->runAction(flight);
-    for (int i = 0; i < ripple.count; ++i) ripple[i]->runAction(actions[i]);
+    for (int i = 0; i < ripple.count; ++i) {
+        ripple[i]->runAction(actions[i]);
+        holdTurnForRipple(ripple[i], flightTime, settleTime);
+    }
+}
+
+void Board::holdTurnForRipple(const BubbleSprite* bubble, float flightTime, float settleTime) {
+    // The board keeps the time: a neighbour culled at a swing extreme mid-ripple loses its
+    // actions, and a release it carried would hold the turn at 4 for good. Same steps as the
+    // ripple's own, so the release falls on the same frame.
+    eng::FiniteTimeAction* hold =
+        ripplesInPlace(bubble) ? static_cast<eng::FiniteTimeAction*>(eng::DelayTime::create(flightTime + settleTime))
+                               : eng::Sequence::create(eng::DelayTime::create(flightTime),
+                                                       eng::DelayTime::create(RIPPLE_PUSH * settleTime));
+    runAction(eng::Sequence::create(hold, eng::CallFunc::create([this] { --busyCount; })));
 }
 
 void Board::onShotLanded(BubbleSprite* bubble, int x, int y, float recoilAngle, float recoilLength) {
@@ -433,12 +450,9 @@ void Board::makeHitActions(BubbleSprite* shot, BubbleSprite* hit, float flightTi
 
 eng::Action* Board::makeRippleAction(BubbleSprite* shot, BubbleSprite* bubble, bool direct, const HitParam& param,
                                      float flightTime, float settleTime) {
-    if (bubble->pinned || !bubble->isMovable()) {
+    if (ripplesInPlace(bubble)) {
         return eng::Sequence::create(eng::DelayTime::create(flightTime + settleTime),
-                                     eng::CallFunc::create([this, bubble, shot, direct] {
-                                         bubble->onHit(shot, direct);
-                                         --busyCount;
-                                     }));
+                                     eng::CallFunc::create([bubble, shot, direct] { bubble->onHit(shot, direct); }));
     }
     const bool boss = bubble->isBoss();
     const eng::Vec2 push = boss ? eng::Vec2(param.x, param.y) : Math::getVector(param.x) * param.y;
@@ -449,7 +463,6 @@ eng::Action* Board::makeRippleAction(BubbleSprite* shot, BubbleSprite* bubble, b
         eng::CallFunc::create([bubble, angle] { bubble->setPivotRotation(angle); }),
         eng::Spawn::create(eng::MoveBy::create(RIPPLE_PUSH * settleTime, push),
                            eng::ScaleTo::create(RIPPLE_PUSH * settleTime, s * 1.5f, s * 0.88f)),
-        eng::CallFunc::create([this] { --busyCount; }),
         eng::Spawn::create(eng::MoveBy::create(RIPPLE_RETURN * settleTime, -push),
                            eng::ScaleTo::create(RIPPLE_RETURN * settleTime, s * 0.97f, s * 1.03f)),
         eng::ScaleTo::create(RIPPLE_WOBBLE1 * settleTime, s * 1.03f, s * 0.94f),

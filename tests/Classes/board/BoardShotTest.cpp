@@ -388,6 +388,33 @@ TEST_F(BoardShotTest, BusyCountCoversShotAndRipplesAndEveryNeighbourIsHit) {
     EXPECT_EQ(std::count(TestBubble::log.begin(), TestBubble::log.end(), "overlay explode"), 1);
 }
 
+TEST_F(BoardShotTest, ANeighbourRemovedDuringItsRippleStillReleasesTheTurn) {
+    // In chomper levels the wall cull removes bubbles at any moment, also one whose ripple has
+    // not yet reached the point where it lets the turn go on: the turn must end regardless.
+    struct Case {
+        const char* name;
+        bool pinned;
+    };
+    const Case cases[] = {{"moving", false}, {"pinned", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        make("4_0_13/5_0_12/3_1_14", 3);
+        BubbleSprite* ahead = board->getBubble(5, 0);
+        ahead->pinned = c.pinned;
+        BubbleSprite* shot = makeShot();
+        fire(shot, -1.0f);
+        ASSERT_EQ(board->busyCount, 4);
+        app->step();
+        board->removeBubble(ahead, false);
+        for (int i = 0; i < MAX_FRAMES && board->busyCount > 0; ++i) app->step();
+        EXPECT_EQ(board->busyCount, 0);
+        EXPECT_EQ(board->getBubble(4, 1), shot);
+        EXPECT_FALSE(board->hasBubble(5, 0));
+    }
+}
+
 TEST_F(BoardShotTest, AimingPreview) {
     make("5_0_12");
     float angle = 0.0f;
