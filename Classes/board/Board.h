@@ -381,6 +381,10 @@ private:
     void getTornadoTargets(const BubbleSprite* tornado, const List<IntVec2>& keepAway, List<IntVec2>& out) const;
     void rotateWaterwheels();
     void moveSnails();
+    // The 0.5 s swap of a snail and its picked neighbour; busyCount is already raised for it.
+    void swapSnail(BubbleSprite* snail, BubbleSprite* picked);
+    // Still on the grid in the cell it names (not culled, burst or pooled meanwhile).
+    bool isInItsCell(const BubbleSprite* bubble) const;
     void throwFoxBubbles();
     void throwFoxBubble(const IntVec2& cell);
 };

@@ -301,14 +301,33 @@ void Board::moveSnails() {
         BubbleSprite* picked = neighbours[Math::random(neighbours.count)];
         picked->actedThisTurn = true;
         ++busyCount;
-        const eng::Vec2 snailPosition = snail->getPosition();
-        picked->runAction(eng::MoveTo::create(SNAIL_MOVE_TIME, snailPosition));
-        snail->runAction(eng::Sequence::create(eng::MoveTo::create(SNAIL_MOVE_TIME, picked->getPosition()),
-                                               eng::CallFunc::create([this, snail, picked]() {
-                                                   swapBubbles(snail, picked, true);
-                                                   --busyCount;
-                                               })));
+        swapSnail(snail, picked);
     }
+}
+
+void Board::swapSnail(BubbleSprite* snail, BubbleSprite* picked) {
+    // In chomper levels either bubble may be culled during the move, which stops its actions:
+    // the survivor goes back to its own cell (swapping would put the culled one back on the
+    // grid), and the board, not the snail, keeps the time that releases the turn.
+    auto moveHome = [this](BubbleSprite* bubble, BubbleSprite* partner) {
+        return eng::CallFunc::create([this, bubble, partner]() {
+            if (!isInItsCell(partner)) placeAtCell(bubble);
+        });
+    };
+    const eng::Vec2 snailPosition = snail->getPosition();
+    picked->runAction(
+        eng::Sequence::create(eng::MoveTo::create(SNAIL_MOVE_TIME, snailPosition), moveHome(picked, snail)));
+    snail->runAction(eng::Sequence::create(eng::MoveTo::create(SNAIL_MOVE_TIME, picked->getPosition()),
+                                           eng::CallFunc::create([this, snail, picked]() {
+                                               if (isInItsCell(picked)) swapBubbles(snail, picked, true);
+                                           }),
+                                           moveHome(snail, picked)));
+    runAction(eng::Sequence::create(eng::DelayTime::create(SNAIL_MOVE_TIME),
+                                    eng::CallFunc::create([this]() { --busyCount; })));
+}
+
+bool Board::isInItsCell(const BubbleSprite* bubble) const {
+    return !bubble->returned && getBubble(bubble->cell.x, bubble->cell.y) == bubble;
 }
 
 void Board::throwFoxBubbles() {

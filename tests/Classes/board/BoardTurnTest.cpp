@@ -326,6 +326,35 @@ TEST_F(BoardTurnTest, SnailSwapsWithAMovableNeighbour) {
     EXPECT_EQ(snail->getPosition(), board->getBubblePosUnderRoot(0, 0, BubbleType::BombSnail));
 }
 
+TEST_F(BoardTurnTest, SnailMoveCutShortByARemovalEndsWithoutASwap) {
+    // A chomper level culls at its swing extremes, whatever is moving: the move still ends,
+    // and the survivor stays in its own cell rather than taking the removed bubble's.
+    struct Case {
+        const char* name;
+        bool removeSnail;
+    };
+    const Case cases[] = {{"snail removed", true}, {"partner removed", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        boardWith("0_0_11/1_0_170", 3);
+        BubbleSprite* snail = board->getBubble(1, 0);
+        BubbleSprite* plain = board->getBubble(0, 0);
+        board->onBeforeNewTurn();
+        ASSERT_EQ(board->busyCount, 1);
+        app->step(10);
+        BubbleSprite* removed = c.removeSnail ? snail : plain;
+        BubbleSprite* survivor = c.removeSnail ? plain : snail;
+        const IntVec2 home = survivor->cell;
+        board->removeBubble(removed, false);
+        EXPECT_TRUE(app->stepUntil([this] { return board->busyCount == 0; }, 120));
+        EXPECT_EQ(board->getBubble(home.x, home.y), survivor);
+        EXPECT_EQ(board->getBubbleCount(), 1);
+        EXPECT_EQ(survivor->getPosition(), board->getBubblePosUnderRoot(home.x, home.y, survivor->getType()));
+    }
+}
+
 TEST_F(BoardTurnTest, AngryWeaselThrowsTwoToFourBubblesNextToTheField) {
     boardWith("0_0_11/1_0_11/2_0_11/1_1_11", 4);
     host.foxAngry = true;

@@ -57,6 +57,27 @@ TEST(SimRunTest, TheBotWinsTheFirstLevel) {
     EXPECT_GE(wins, 1);
 }
 
+TEST(SimRunTest, ChomperRunsWithBubblesCulledMidMovePlayToTheirEnd) {
+    // Each of these once lost a turn release with a bubble the swing culled mid-ripple (the
+    // first four) or mid-snail-move (the last), and sat resolving until the frame cap.
+    struct Case {
+        int level;
+        unsigned seed;
+    };
+    const Case cases[] = {{23, 1}, {23, 3}, {23, 7}, {26, 6}, {31, 19}};
+    TestEnvironment env;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " seed " << c.seed);
+        SimRun::Config config = configFor(env, c.seed);
+        config.levelNumber = c.level;
+        config.bot = true;
+        SimRun::Result result;
+        std::string error;
+        ASSERT_TRUE(SimRun::play(config, nullptr, result, error)) << error;
+        EXPECT_NE(result.outcome, SimRun::Outcome::Unfinished);
+    }
+}
+
 TEST(SimRunTest, AFrameCapEndsARunUnfinished) {
     TestEnvironment env;
     SimRun::Config config = configFor(env, 2);
