@@ -10,6 +10,7 @@
 // Each area declares its own helpers in its section below.
 #include <cstdint>
 #include <functional>
+#include <unordered_set>
 #include "core/BubbleColor.h"
 #include "core/BubbleKind.h"
 #include "core/BubbleType.h"
@@ -286,6 +287,9 @@ public:
     void registerGroup(BubbleList* group);
 
 private:
+    // The search of getNeighborBubblesRecursive, with the group's members kept as a set.
+    void claimRings(BubbleSprite* start, BubbleList& group, std::unordered_set<const BubbleSprite*>& members,
+                    const BubbleFilter& filter, int depth);
     void findMatchGroups();
     void findMudClusters();
     void showPraise();

@@ -70,18 +70,30 @@ void Board::registerGroup(BubbleList* group) {
 
 void Board::getNeighborBubblesRecursive(BubbleSprite* start, BubbleList& group, const BubbleFilter& filter,
                                         int depth) {
-    List<BubbleSprite*> around;
-    getNeighborBubbles(start, around);
+    // The group's members as a set: the search asks about every neighbour of every member,
+    // and a whole-board component (the isolation check) has a hundred and more.
+    std::unordered_set<const BubbleSprite*> members(group.bubbles.begin(), group.bubbles.end());
+    claimRings(start, group, members, filter, depth);
+}
+
+void Board::claimRings(BubbleSprite* start, BubbleList& group, std::unordered_set<const BubbleSprite*>& members,
+                       const BubbleFilter& filter, int depth) {
     const int ring = std::min(depth, MAX_ORDER);
     // Every direct neighbour is claimed before any of them is searched further.
-    List<BubbleSprite*> claimed;
-    for (BubbleSprite* neighbor : around) {
-        if (group.contains(neighbor) || (filter && !filter(neighbor))) continue;
+    BubbleSprite* claimed[DIRECTION_COUNT];
+    int claimedCount = 0;
+    for (int d = 0; d < DIRECTION_COUNT; ++d) {
+        int nx = 0;
+        int ny = 0;
+        getNeighborPos(start->cell.x, start->cell.y, d, nx, ny);
+        BubbleSprite* neighbor = getBubble(nx, ny);
+        if (!neighbor || members.count(neighbor) || (filter && !filter(neighbor))) continue;
         neighbor->order = ring;
         group.add(neighbor, static_cast<float>(ring) * RING_DELAY);
-        claimed.add(neighbor);
+        members.insert(neighbor);
+        claimed[claimedCount++] = neighbor;
     }
-    for (BubbleSprite* neighbor : claimed) getNeighborBubblesRecursive(neighbor, group, filter, depth + 1);
+    for (int i = 0; i < claimedCount; ++i) claimRings(claimed[i], group, members, filter, depth + 1);
 }
 
 // ---------------------------------------------------------------------------------------------
