@@ -25,6 +25,7 @@
 
 namespace eng {
 class Action;
+class FiniteTimeAction;
 }
 class BoardHost;
 class BubbleFruit;
@@ -389,6 +390,10 @@ private:
     void swapSnail(BubbleSprite* snail, BubbleSprite* picked);
     // Still on the grid in the cell it names (not culled, burst or pooled meanwhile).
     bool isInItsCell(const BubbleSprite* bubble) const;
+    // Lowers busyCount once `wait` has run on the board itself. Movers whose bubbles can be
+    // culled mid-move (swing levels) release the turn this way: a culled bubble loses its
+    // actions, and a release it carried would hold the turn at resolving for good.
+    void releaseTurnAfter(eng::FiniteTimeAction* wait);
     void throwFoxBubbles();
     void throwFoxBubble(const IntVec2& cell);
 };

@@ -148,12 +148,10 @@ void Board::cullLowestLine() {
     List<BubbleSprite*> line;
     getBubblesAtCol(lastCol, line);
     if (line.empty()) return;
-    // The batch holds the turn for as long as its culls run; the board keeps the time, so a
-    // bubble that leaves early (its cull stopped) cannot leave busyCount raised.
+    // The batch holds the turn for as long as its culls run.
     ++busyCount;
     for (BubbleSprite* bubble : line) cullBubble(bubble);
-    runAction(eng::Sequence::create(eng::DelayTime::create(CULL_TIME),
-                                    eng::CallFunc::create([this]() { --busyCount; })));
+    releaseTurnAfter(eng::DelayTime::create(CULL_TIME));
 }
 
 void Board::removeHitWallBubbles(bool leftSide) {

@@ -348,14 +348,12 @@ void Board::flyAndLand(BubbleSprite* bubble, const ShotTrace& trace) {
 }
 
 void Board::holdTurnForRipple(const BubbleSprite* bubble, float flightTime, float settleTime) {
-    // The board keeps the time: a neighbour culled at a swing extreme mid-ripple loses its
-    // actions, and a release it carried would hold the turn at 4 for good. Same steps as the
-    // ripple's own, so the release falls on the same frame.
+    // Same steps as the ripple's own, so the release falls on the same frame.
     eng::FiniteTimeAction* hold =
         ripplesInPlace(bubble) ? static_cast<eng::FiniteTimeAction*>(eng::DelayTime::create(flightTime + settleTime))
                                : eng::Sequence::create(eng::DelayTime::create(flightTime),
                                                        eng::DelayTime::create(RIPPLE_PUSH * settleTime));
-    runAction(eng::Sequence::create(hold, eng::CallFunc::create([this] { --busyCount; })));
+    releaseTurnAfter(hold);
 }
 
 void Board::onShotLanded(BubbleSprite* bubble, int x, int y, float recoilAngle, float recoilLength) {

@@ -308,7 +308,7 @@ void Board::moveSnails() {
 void Board::swapSnail(BubbleSprite* snail, BubbleSprite* picked) {
     // In chomper levels either bubble may be culled during the move, which stops its actions:
     // the survivor goes back to its own cell (swapping would put the culled one back on the
-    // grid), and the board, not the snail, keeps the time that releases the turn.
+    // grid).
     auto moveHome = [this](BubbleSprite* bubble, BubbleSprite* partner) {
         return eng::CallFunc::create([this, bubble, partner]() {
             if (!isInItsCell(partner)) placeAtCell(bubble);
@@ -322,8 +322,11 @@ void Board::swapSnail(BubbleSprite* snail, BubbleSprite* picked) {
                                                if (isInItsCell(picked)) swapBubbles(snail, picked, true);
                                            }),
                                            moveHome(snail, picked)));
-    runAction(eng::Sequence::create(eng::DelayTime::create(SNAIL_MOVE_TIME),
-                                    eng::CallFunc::create([this]() { --busyCount; })));
+    releaseTurnAfter(eng::DelayTime::create(SNAIL_MOVE_TIME));
+}
+
+void Board::releaseTurnAfter(eng::FiniteTimeAction* wait) {
+    runAction(eng::Sequence::create(wait, eng::CallFunc::create([this]() { --busyCount; })));
 }
 
 bool Board::isInItsCell(const BubbleSprite* bubble) const {
