@@ -27,7 +27,7 @@
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/storage/SettingsStore.h"
 #include "gameplay/GamePlayLayer.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "level/LevelManager.h"
 #include "scenes/AppDelegate.h"
 

@@ -15,7 +15,7 @@
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Director.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "level/Level.h"
 
 namespace {

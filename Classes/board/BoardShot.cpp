@@ -12,7 +12,7 @@
 #include "core/Math.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/RefPtr.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "level/Level.h"
 #include "ui/ScaledLayer.h"
 

@@ -16,7 +16,7 @@
 #include "data/GameData.h"
 #include "engine/actions/Actions.h"
 #include "engine/sprites/Sprite.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "level/Level.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "gameplay/HintLine.h"
 #include "gameplay/LabelEffectLayer.h"
 #include "level/LevelManager.h"

@@ -7,7 +7,7 @@
 #include "data/GameData.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "gameplay/GamePlayLayer.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "level/Level.h"
 
 namespace {

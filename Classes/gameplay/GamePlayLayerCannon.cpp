@@ -18,7 +18,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GamePlayLayer.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "gameplay/HintLine.h"
 #include "level/Level.h"
 

@@ -16,7 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "gameplay/GamePlayLayer.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
 

@@ -16,7 +16,7 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/storage/SettingsStore.h"
 #include "gameplay/GamePlayLayer.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
 #include "sim/ShotBot.h"

@@ -20,7 +20,7 @@
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Node.h"
 #include "gameplay/GamePlayLayer.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "gameplay/HintLine.h"
 #include "gameplay/Pots.h"
 #include "scenes/AppDelegate.h"

@@ -8,7 +8,7 @@
 #include "data/GameData.h"
 #include "data/Localization.h"
 #include "engine/platform/HeadlessApp.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "support/TestEnvironment.h"
 #include "ui/ScaledLayer.h"
 

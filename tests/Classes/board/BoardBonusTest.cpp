@@ -11,7 +11,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Layer.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "level/Level.h"
 #include "support/BoardFixture.h"
 #include "support/TestBubbles.h"

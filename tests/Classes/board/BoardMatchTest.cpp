@@ -10,7 +10,7 @@
 #include "bubbles/BubbleSprite.h"
 #include "bubbles/SpawnManager.h"
 #include "core/Math.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "support/BoardFixture.h"
 #include "support/TestBubbles.h"
 

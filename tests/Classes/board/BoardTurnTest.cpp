@@ -13,7 +13,7 @@
 #include "data/GameData.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/storage/SettingsStore.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "level/Level.h"
 #include "support/BoardFixture.h"
 #include "support/TestBubbles.h"

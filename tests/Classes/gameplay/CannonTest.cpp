@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "gameplay/BatteryTop.h"
 #include "gameplay/GamePlayLayer.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "gameplay/HintLine.h"
 #include "level/Level.h"
 #include "ui/ScaledLayer.h"

@@ -15,7 +15,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GamePlayLayer.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "gameplay/LabelEffectLayer.h"
 #include "level/Level.h"
 

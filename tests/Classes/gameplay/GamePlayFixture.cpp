@@ -5,7 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "gameplay/GamePlayLayer.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
 #include "support/GameSingletonReset.h"

@@ -4,7 +4,7 @@
 #include "data/GameData.h"
 #include "engine/platform/HeadlessApp.h"
 #include "gameplay/GamePlayLayer.h"
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 #include "level/Level.h"
 
 namespace {

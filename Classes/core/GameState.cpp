@@ -1,4 +1,4 @@
-#include "gameplay/GameState.h"
+#include "core/GameState.h"
 
 int32_t GameState::_state = 0;
 bool GameState::_isEnded = false;
