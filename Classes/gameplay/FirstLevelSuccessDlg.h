@@ -1,0 +1,21 @@
+#pragma once
+#include "data/ILocalized.h"
+#include "ui/Popup.h"
+
+// The first win of the day: a gift of 500 coins. Layout "new/Scene/FirstLevelSucessDlg.csb".
+class FirstLevelSuccessDlg : public Popup, public ILocalized {
+public:
+    static constexpr int GIFT_COINS = 500;
+
+    static FirstLevelSuccessDlg* create();
+    bool init() override;
+    ~FirstLevelSuccessDlg() override;
+
+    void onLanguageChanged() override;
+
+protected:
+    FirstLevelSuccessDlg() = default;
+
+private:
+    eng::Node* _root = nullptr;
+};
