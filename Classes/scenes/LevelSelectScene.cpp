@@ -9,6 +9,10 @@
 
 LevelSelectScene* LevelSelectScene::_instance = nullptr;
 
+namespace {
+eng::Node* createEnergyBar();
+}
+
 eng::Scene* LevelSelectScene::createScene() {
     eng::Scene* scene = eng::Scene::create();
     LevelSelectScene* map = create();
@@ -47,7 +51,8 @@ LevelSelectScene::~LevelSelectScene() {
     GameData::getInstance()->setEnergyListener(nullptr);
 }
 
-eng::Node* LevelSelectScene::createEnergyBar() {
+namespace {
+eng::Node* createEnergyBar() {
     eng::Node* bar = eng::Node::create();
     bar->setName("energy_bar");
     bar->setPosition(eng::Vec2(150, 1230));
@@ -67,6 +72,7 @@ eng::Node* LevelSelectScene::createEnergyBar() {
     bar->addChild(plus);
     return bar;
 }
+}  // namespace
 
 void LevelSelectScene::bindEnergyBar(eng::Node* bar) {
     _energyLabel = bar ? bar->getChildByName<eng::ui::Text>("label") : nullptr;
@@ -178,3 +184,9 @@ void LevelSelectScene::onEnergyChanged(int energy) {
         updateEnergyTime();
     }
 }
+
+void LevelSelectScene::onEnterTransitionDidFinish() { ScaledLayer::onEnterTransitionDidFinish(); }
+
+void LevelSelectScene::scrollViewDidScroll(eng::ui::ScrollView*) {}
+
+void LevelSelectScene::onLanguageChanged() {}
