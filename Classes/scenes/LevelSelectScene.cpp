@@ -190,3 +190,5 @@ void LevelSelectScene::onEnterTransitionDidFinish() { ScaledLayer::onEnterTransi
 void LevelSelectScene::scrollViewDidScroll(eng::ui::ScrollView*) {}
 
 void LevelSelectScene::onLanguageChanged() {}
+
+eng::Node* LevelSelectScene::getEnergyCounter() const { return _energyLabel; }
