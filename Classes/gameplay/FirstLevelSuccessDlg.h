@@ -1,9 +1,8 @@
 #pragma once
-#include "data/ILocalized.h"
-#include "ui/Popup.h"
+#include "gameplay/LevelDialog.h"
 
 // The first win of the day: a gift of 500 coins. Layout "new/Scene/FirstLevelSucessDlg.csb".
-class FirstLevelSuccessDlg : public Popup, public ILocalized {
+class FirstLevelSuccessDlg : public LevelDialog {
 public:
     static constexpr int GIFT_COINS = 500;
 
@@ -17,5 +16,4 @@ protected:
     FirstLevelSuccessDlg() = default;
 
 private:
-    eng::Node* _root = nullptr;
 };

@@ -1,11 +1,10 @@
 #pragma once
-#include "data/ILocalized.h"
-#include "ui/Popup.h"
+#include "gameplay/LevelDialog.h"
 
 // The win-streak hint at the start of a level: the starting moves and the bonus moves the
 // current streak brings. It closes itself 1.3 s after it is built.
 // Layout "new/Scene/HintWinStreakDlg.csb".
-class HintWinStreakDlg : public Popup, public ILocalized {
+class HintWinStreakDlg : public LevelDialog {
 public:
     static constexpr float AUTO_CLOSE_SECONDS = 1.3f;
     static constexpr int STREAK_STEPS = 4;
@@ -22,5 +21,4 @@ protected:
     HintWinStreakDlg() = default;
 
 private:
-    eng::Node* _root = nullptr;
 };

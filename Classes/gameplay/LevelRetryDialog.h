@@ -1,13 +1,12 @@
 #pragma once
 #include <functional>
-#include "data/ILocalized.h"
-#include "ui/Popup.h"
+#include "gameplay/LevelDialog.h"
 
 class Level;
 
 // The lost-level dialog: the level's number and goal, retry or close (back to the map).
 // Layout "new/Scene/LevelRetryDlg.csb".
-class LevelRetryDialog : public Popup, public ILocalized {
+class LevelRetryDialog : public LevelDialog {
 public:
     static constexpr int INTERSTITIAL_AFTER_LEVEL = 10;
 
@@ -24,6 +23,5 @@ protected:
     LevelRetryDialog() = default;
 
 private:
-    eng::Node* _root = nullptr;
     Level* _level = nullptr;
 };

@@ -2,8 +2,7 @@
 #include <functional>
 #include <string>
 #include "core/LevelItem.h"
-#include "data/ILocalized.h"
-#include "ui/Popup.h"
+#include "gameplay/LevelDialog.h"
 
 class Level;
 
@@ -11,7 +10,7 @@ class Level;
 // sold for coins (ticked when bought) and a fourth, free item for a reward video
 // (placement 4). Whatever was bought and not played is refunded when it closes.
 // Layout "new/Scene/LevelStartDlg.csb".
-class LevelStartDialog : public Popup, public ILocalized {
+class LevelStartDialog : public LevelDialog {
 public:
     static constexpr int ITEM_BUTTON_COUNT = 4;
     static constexpr int SOLD_ITEM_COUNT = 3;
@@ -44,7 +43,6 @@ private:
     void refundUnplayed();
     void unregisterVideoHandler();
 
-    eng::Node* _root = nullptr;
     Level* _level = nullptr;
     eng::Node* _items[ITEM_BUTTON_COUNT] = {};
     eng::Node* _ticks[ITEM_BUTTON_COUNT] = {};

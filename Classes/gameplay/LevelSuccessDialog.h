@@ -1,15 +1,17 @@
 #pragma once
 #include <functional>
 #include <string>
-#include "data/ILocalized.h"
-#include "ui/Popup.h"
+#include "gameplay/LevelDialog.h"
 
 class Level;
+namespace eng {
+class SkeletonAnimation;
+}
 
 // The won-level dialog: score, stars, the coin reward, the piggy bank's jewels (paid exactly
 // once, whichever way the dialog is left) and a life given back.
 // Layout "new/Scene/LevelSuccessDlg.csb".
-class LevelSuccessDialog : public Popup, public ILocalized {
+class LevelSuccessDialog : public LevelDialog {
 public:
     static constexpr int PIGGY_GAIN = 5;
     static constexpr int PIGGY_FULL = 55;
@@ -27,6 +29,7 @@ public:
     bool isPiggyPaid() const { return _piggyPaid; }
 
     void onLanguageChanged() override;
+    void onClose() override;
 
 protected:
     LevelSuccessDialog() = default;
@@ -35,10 +38,10 @@ private:
     void payPiggyBank();
     void refreshPiggy();
     void playJewelAnimation();
-    void flyJewel(eng::Node* jewel, int index);
+    void flyJewel(eng::SkeletonAnimation* jewel, int index);
 
-    eng::Node* _root = nullptr;
     Level* _level = nullptr;
     bool _piggyPaid = false;
-    std::function<void()> _onContinue;
+    bool _restarting = false;
+    bool _continuing = false;
 };

@@ -1,13 +1,12 @@
 #pragma once
-#include "data/ILocalized.h"
-#include "ui/Popup.h"
+#include "gameplay/LevelDialog.h"
 
 class Level;
 
 // The goal banner at the start of a level: the goal text and picture of the level's mode.
 // 1.3 s after it is built it starts the game, shows the tutorial and closes itself.
 // Layout "new/Scene/LevelTargetDlg.csb".
-class LevelTargetDlg : public Popup, public ILocalized {
+class LevelTargetDlg : public LevelDialog {
 public:
     static constexpr float AUTO_CLOSE_SECONDS = 1.3f;
 
@@ -16,6 +15,7 @@ public:
     ~LevelTargetDlg() override;
 
     void onLanguageChanged() override;
+    void onClose() override;
 
 protected:
     LevelTargetDlg() = default;
@@ -23,7 +23,6 @@ protected:
 private:
     void finish();
 
-    eng::Node* _root = nullptr;
     Level* _level = nullptr;
     bool _finished = false;
 };

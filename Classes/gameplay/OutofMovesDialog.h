@@ -1,13 +1,12 @@
 #pragma once
 #include <functional>
-#include "data/ILocalized.h"
-#include "ui/Popup.h"
+#include "gameplay/LevelDialog.h"
 
 class Level;
 
 // The out-of-moves offer: five more moves for 9 jewels, or once per level for a reward video
 // (placement 2). Layout "new/Scene/outofmoves.csb".
-class OutofMovesDialog : public Popup, public ILocalized {
+class OutofMovesDialog : public LevelDialog {
 public:
     static constexpr int CONTINUE_JEWELS = 9;
     static constexpr int FREE_FROM_LEVEL = 11;
@@ -38,8 +37,7 @@ private:
     void grantContinue();
     void unregisterVideoHandler();
 
-    eng::Node* _root = nullptr;
     Level* _level = nullptr;
+    std::function<void()> _onQuit;
     bool _videoRegistered = false;
-    bool _granted = false;
 };

@@ -1,11 +1,10 @@
 #pragma once
 #include <functional>
-#include "data/ILocalized.h"
-#include "ui/Popup.h"
+#include "gameplay/LevelDialog.h"
 
 // The warning shown before a loss or a quit ends a win streak of one: return to the level or
 // give the streak up. Layout "new/Scene/StreakEndDlg.csb".
-class StreakEndDialog : public Popup, public ILocalized {
+class StreakEndDialog : public LevelDialog {
 public:
     // Created and initialised in one step.
     static StreakEndDialog* create();
@@ -21,5 +20,4 @@ protected:
     StreakEndDialog() = default;
 
 private:
-    eng::Node* _root = nullptr;
 };

@@ -1,10 +1,9 @@
 #pragma once
-#include "data/ILocalized.h"
-#include "ui/Popup.h"
+#include "gameplay/LevelDialog.h"
 
 // The tutorial of a teaching level: a looping skeletal animation chosen by the level number.
 // Layout "new/Scene/TeachDlg.csb".
-class TeachDlg : public Popup, public ILocalized {
+class TeachDlg : public LevelDialog {
 public:
     static TeachDlg* create();
     bool init() override;
@@ -19,5 +18,4 @@ protected:
     TeachDlg() = default;
 
 private:
-    eng::Node* _root = nullptr;
 };

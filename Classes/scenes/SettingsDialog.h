@@ -1,11 +1,10 @@
 #pragma once
 #include <functional>
-#include "data/ILocalized.h"
-#include "ui/Popup.h"
+#include "gameplay/LevelDialog.h"
 
 // The in-level settings: music and sound switches, resume, restart and quit.
 // Layout "new/Scene/ingame_settingslide.csb".
-class SettingsDialog : public Popup, public ILocalized {
+class SettingsDialog : public LevelDialog {
 public:
     static SettingsDialog* create();
     bool init() override;
@@ -22,6 +21,7 @@ protected:
 private:
     void toggleMusic();
     void toggleSound();
+    void confirmClick();
+    void bindSilentListener(const char* name, std::function<void()> listener);
 
-    eng::Node* _root = nullptr;
 };
