@@ -1,4 +1,5 @@
 #pragma once
+#include "data/ILocalized.h"
 #include "ui/Popup.h"
 
 // A pack sold for jewels: `amount` goods for `price` jewels.
@@ -9,7 +10,7 @@ struct JewelPack {
 
 // What the coin, lives and booster shops share: the layout, the title, the three packs with
 // their "btn_buy%d" buttons (tag = pack index 0..2), and the jewel check of every purchase.
-class JewelPricedShop : public Popup {
+class JewelPricedShop : public Popup, public ILocalized {
 public:
     static constexpr int PACK_COUNT = 3;
 
@@ -21,6 +22,8 @@ public:
     static bool canAfford(int price);
     // Closes this shop and opens a JewelShopDialog on its parent at its z-order.
     void openJewelShopInstead();
+
+    void onLanguageChanged() override { applyTexts(); }
 
     const JewelPack& getPack(int pack) const;
     eng::Node* getRoot() const { return _root; }

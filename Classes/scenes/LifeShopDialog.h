@@ -38,7 +38,7 @@ protected:
     void applyTexts() override;
 
 private:
-    void flyLives(eng::Node* source, int animIndex, int lives);
+    void flyLives(eng::Node* source, int animIndex, int grant);
     void settleFlights();
 
     LevelSelectScene* _map = nullptr;

@@ -1,0 +1,93 @@
+#include "scenes/PendingGrants.h"
+#include <map>
+#include "core/GameClock.h"
+#include "data/GameData.h"
+#include "engine/base/Log.h"
+#include "engine/storage/SettingsStore.h"
+
+namespace {
+
+struct Grant {
+    PendingGrants::Kind kind;
+    int amount;
+};
+
+const char* storeKey(PendingGrants::Kind kind) {
+    return kind == PendingGrants::JEWELS ? "pendingjewels" : "pendinglives";
+}
+
+std::map<int, Grant>& grants() {
+    static std::map<int, Grant> open;
+    return open;
+}
+
+int& nextId() {
+    static int id = 1;
+    return id;
+}
+
+void store(PendingGrants::Kind kind, int amount) {
+    eng::SettingsStore::getInstance()->setIntegerForKey(storeKey(kind), amount > 0 ? amount : 0);
+}
+
+void pay(PendingGrants::Kind kind, int amount) {
+    GameData* data = GameData::getInstance();
+    if (kind == PendingGrants::JEWELS) {
+        data->plusJewel(amount);
+        return;
+    }
+    data->plusEnergy(amount);
+    data->setLastEnergyTime(GameClock::now());
+}
+
+// What this run's open grants account for of the stored total.
+int openAmount(PendingGrants::Kind kind) {
+    int sum = 0;
+    for (const auto& [id, grant] : grants()) {
+        if (grant.kind == kind) sum += grant.amount;
+    }
+    return sum;
+}
+
+}  // namespace
+
+int PendingGrants::add(Kind kind, int amount) {
+    if (amount <= 0) return 0;
+    const int id = nextId()++;
+    grants()[id] = Grant{kind, amount};
+    store(kind, storedAmount(kind) + amount);
+    return id;
+}
+
+bool PendingGrants::settle(int id) {
+    auto found = grants().find(id);
+    if (found == grants().end()) return false;
+    const Grant grant = found->second;
+    grants().erase(found);
+    // The record goes before the goods: a run killed between the two writes loses this one
+    // grant rather than paying it a second time at the next start.
+    store(grant.kind, storedAmount(grant.kind) - grant.amount);
+    pay(grant.kind, grant.amount);
+    return true;
+}
+
+void PendingGrants::settleStored() {
+    for (Kind kind : {JEWELS, LIVES}) {
+        const int orphaned = storedAmount(kind) - openAmount(kind);
+        if (orphaned <= 0) continue;
+        eng::log("PendingGrants: %d %s left by an earlier run handed over", orphaned, storeKey(kind));
+        store(kind, storedAmount(kind) - orphaned);
+        pay(kind, orphaned);
+    }
+}
+
+bool PendingGrants::isPending(int id) { return grants().count(id) != 0; }
+
+int PendingGrants::storedAmount(Kind kind) {
+    return eng::SettingsStore::getInstance()->getIntegerForKey(storeKey(kind), 0);
+}
+
+void PendingGrants::reset() {
+    grants().clear();
+    nextId() = 1;
+}
