@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
+#include "core/GameClock.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Vec2.h"
 #include "scenes/LoadingScreen.h"
 #include "ui/ScaledLayer.h"
 
@@ -16,6 +18,17 @@ class ChallengeScene : public pro::ScaledLayer {
 public:
     static constexpr int ONCE_MORE_JEWELS = 50;
     static constexpr int REST_SECONDS = 14440;
+
+    // One bonus gift: a reward kind (0..2 boosters, 3 coins, 4 minutes of unlimited lives), a
+    // reserved 0 and the count.
+    struct Gift {
+        int kind;
+        int reserved;
+        int count;
+    };
+    // The three gifts of each run type, and the picture of each gift kind.
+    static const Gift gChallengeBonusLevelRewards[2][3];
+    static const char* const gChallengeGiftName[5];
 
     // The live challenge screen, or null.
     static ChallengeScene* _instance;
@@ -56,12 +69,21 @@ protected:
     ChallengeScene() = default;
 
 private:
+    // A stored type or index that makes no run starts a fresh one (one log line).
+    static void checkStoredRun();
+    // The run's levels are distinct and drawn from 300..998.
+    bool isRunDrawn() const;
+    // A damaged drawn list is replaced by a fresh run (one log line).
+    void ensureRunDrawn();
     void bindButtons();
-    void playAnimation(const char* name);
+    bool playAnimation(const char* name);
+    eng::Vec2 markerPosition(int index) const;
     void placeIndicator(int index);
-    void playIndicator(bool fromStart);
+    void playIndicator();
     void onOverlayOpened();
-    void startLevelScene();
+    GameClock::Seconds remainingWait();
+    void showWaitingTime();
+    void openJewelShop();
     int runLength() const;
 
     eng::Node* _root = nullptr;
@@ -73,8 +95,11 @@ private:
     eng::Node* _btnChallenge = nullptr;
     eng::Node* _lblTime = nullptr;
     eng::Node* _indicator = nullptr;
+    eng::Node* _levels = nullptr;
     std::vector<eng::Node*> _markers;
     LoadingScreen _overlay;
+    int _playedIndex = -1;  // the run position of the level being played, -1 for none
+    bool _leaving = false;
     bool _moving = false;
     bool _waiting = false;
     float _timeAccum = 0.0f;

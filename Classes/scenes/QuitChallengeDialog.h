@@ -11,7 +11,7 @@ public:
     static QuitChallengeDialog* create();
     bool init() override;
 
-    // Each runs after its button has closed the dialog.
+    // Each runs once its button has started the dialog's close; only the first press counts.
     void setOnReturnHandler(Handler handler) { _onReturn = std::move(handler); }
     void setOnQuitHandler(Handler handler) { _onQuit = std::move(handler); }
 
@@ -26,4 +26,5 @@ private:
     eng::Node* _root = nullptr;
     Handler _onReturn;
     Handler _onQuit;
+    bool _chosen = false;
 };

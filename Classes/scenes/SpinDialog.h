@@ -32,23 +32,31 @@ public:
     // The cycle bonus's collect button.
     void onGiftGet();
 
+    // Stops listening for the spin video as soon as the dialog starts to leave, and grants a
+    // cycle bonus that is on screen but not collected.
+    void close(eng::FiniteTimeAction* action = nullptr) override;
     void onClose() override;
 
     const Spinner& getSpinner() const { return _spinner; }
     eng::Node* getRoot() const { return _root; }
     // The segment of the last draw, -1 before the first spin.
     int getLastSegment() const { return _lastSegment; }
+    // The wheel is turning, or its prize waits to be collected.
     bool isSpinning() const { return _spinning; }
+    bool isCollectPending() const { return _collectPending; }
+    bool isBonusPending() const { return _bonusPending; }
 
 protected:
     SpinDialog() = default;
 
 private:
+    static int storedState();
     void bindNodes();
-    void playAnimation(const char* name);
+    bool playAnimation(const char* name);
     void showWon(int amount, int segment);
     void afterGrant(int state);
     void showCycleBonus(int state);
+    void grantCycleBonus();
     void unregisterVideoHandler();
 
     eng::Node* _root = nullptr;
@@ -68,4 +76,7 @@ private:
     eng::RefPtr<eng::Timeline> _action;
     int _lastSegment = -1;
     bool _spinning = false;
+    bool _collectPending = false;
+    bool _bonusPending = false;
+    bool _videoRegistered = false;
 };

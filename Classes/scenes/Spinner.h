@@ -13,6 +13,19 @@ class Timeline;
 class Spinner {
 public:
     static constexpr int SEGMENT_COUNT = 8;
+    static constexpr int STATE_COUNT = 3;
+
+    // A segment's prize: a reward kind (0..2 boosters, 3 coins, 4 minutes of unlimited lives)
+    // and its amount.
+    struct Prize {
+        int kind;
+        int amount;
+    };
+    // Each state's eight segments, and the draw weights every state shares (out of 100).
+    static const Prize PRIZES[STATE_COUNT][SEGMENT_COUNT];
+    static const int WEIGHTS[SEGMENT_COUNT];
+    // The prize of a segment in a state; kind -1 outside the tables.
+    static const Prize& prizeOf(int state, int segment);
 
     // Keeps `node`, stops its actions, runs the wheel animation on it and shows `state`.
     void initWithNode(eng::Node* node, int state);
