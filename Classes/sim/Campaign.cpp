@@ -1,0 +1,224 @@
+#include "sim/Campaign.h"
+#include <chrono>
+#include <vector>
+#include "data/GameData.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
+#include "gameplay/GamePlayLayer.h"
+#include "level/Level.h"
+#include "scenes/LevelSelectScene.h"
+#include "sim/CampaignTrace.h"
+#include "sim/GameDriver.h"
+#include "ui/Popup.h"
+
+namespace {
+
+// After a press the screen is given this long to answer (a press feedback, a dialog's drop-in)
+// before the next decision, so one press is never taken for two.
+constexpr int FRAMES_AFTER_TAP = 20;
+// A dialog that closes on its own, or a screen without anything to press, is looked at again
+// after this many frames.
+constexpr int FRAMES_WAITING = 10;
+// Inside a level the cannon is checked this often while a shot resolves.
+constexpr int FRAMES_IN_LEVEL = 2;
+
+bool running(eng::Node* node) { return node && node->isRunning(); }
+
+}  // namespace
+
+Campaign::Campaign(GameDriver& driver, const Config& config, CampaignTrace* trace, SimTrace* levelTrace)
+    : _driver(driver), _config(config), _trace(trace), _bot(levelTrace) {}
+
+Campaign::~Campaign() = default;
+
+CampaignPlan::Purse Campaign::purse() const {
+    GameData* data = GameData::getInstance();
+    CampaignPlan::Purse purse;
+    purse.coins = data->getCoin();
+    purse.jewels = data->getJewel();
+    purse.lives = data->getEnergy();
+    return purse;
+}
+
+void Campaign::noteReports() {
+    const std::vector<GameDriver::Report>& reports = _driver.reports();
+    for (; _reportsSeen < reports.size(); ++_reportsSeen) {
+        const GameDriver::Report& report = reports[_reportsSeen];
+        if (_trace) {
+            if (report.scene) {
+                _trace->scene(report.name);
+            } else {
+                _trace->dialog(report.name);
+            }
+        }
+        if (report.scene && report.name == "GamePlay" && GamePlayLayer::_instance) {
+            ++_attempts;
+            _levelEnded = false;
+            _levelStartFrame = _driver.frames();
+            _bot.levelStarted(*GamePlayLayer::_instance);
+        }
+    }
+}
+
+void Campaign::notePlay() {
+    GamePlayLayer* layer = GamePlayLayer::_instance;
+    if (_levelEnded || !layer) return;
+    _bot.update(*layer);
+    if (layer->levelResult == 0) return;
+    _levelEnded = true;
+    if (layer->levelResult > 0) ++_passed;
+    _bot.levelEnded(*layer, _driver.frames() - _levelStartFrame);
+}
+
+std::string Campaign::signature() {
+    const CampaignPlan::Purse now = purse();
+    std::string text = _driver.currentScene();
+    text += '|' + _driver.topDialogClass();
+    text += '|' + std::to_string(now.lives) + '|' + std::to_string(now.coins) + '|' + std::to_string(now.jewels);
+    text += '|' + std::to_string(GameData::getInstance()->getTopLevel()) + '|' + std::to_string(_bot.shots());
+    text += '|' + std::to_string(_attempts);
+    return text;
+}
+
+bool Campaign::tapPlanned(const CampaignPlan::DialogPlan& plan, Popup* root) {
+    if (root != _planDialog.get()) {
+        _planDialog = root;
+        _pressed.clear();
+    }
+    const CampaignPlan::Purse now = purse();
+    for (int i = 0; i < plan.count; ++i) {
+        const CampaignPlan::Step& step = plan.steps[i];
+        if ((step.once && _pressed.count(step.button)) || !CampaignPlan::allows(step, _config.spend, now)) continue;
+        eng::Node* button = root ? _driver.findButtonIn(root, step.button) : _driver.findButton(step.button);
+        if (!button) continue;
+        _pressed.insert(step.button);
+        _driver.tap(GameDriver::worldCentre(button));
+        _driver.step(FRAMES_AFTER_TAP);
+        return true;
+    }
+    return false;
+}
+
+void Campaign::answerDialog(Popup* top) {
+    const CampaignPlan::DialogPlan& plan = CampaignPlan::forDialog(_driver.topDialogClass(), _driver.currentDialog());
+    if (plan.waits || tapPlanned(plan, top)) {
+        if (plan.waits) _driver.step(FRAMES_WAITING);
+        return;
+    }
+    // Nothing of the plan is on screen yet (the dialog is still dropping in), or the dialog is
+    // one the plan does not know and has none of the usual buttons: the back key, when it
+    // listens, is what a player would try.
+    if (top->isBackKeyEnabled() && top->getNumberOfRunningActions() == 0) {
+        _driver.back();
+        _driver.step(FRAMES_AFTER_TAP);
+        return;
+    }
+    _driver.step(FRAMES_WAITING);
+}
+
+// The map's level buttons carry their level as the tag; the map scrolls the current level
+// into view, so the button to press is on screen.
+eng::Node* Campaign::levelButton(int level) {
+    LevelSelectScene* map = LevelSelectScene::_instance;
+    std::vector<eng::Node*> nodes;
+    map->collectInDrawOrder(nodes);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        auto* widget = dynamic_cast<eng::ui::Widget*>(*it);
+        if (!widget || widget->getTag() != level) continue;
+        if (eng::Node* button = _driver.findButtonIn(widget->getParent(), widget->getName())) {
+            if (button->getTag() == level) return button;
+        }
+    }
+    return nullptr;
+}
+
+void Campaign::onMap() {
+    GameData* data = GameData::getInstance();
+    if (data->getEnergy() < 1) {
+        _driver.stepSeconds(LIFE_WAIT_STEP_SECONDS);
+        _lifeWait += LIFE_WAIT_STEP_SECONDS;
+        return;
+    }
+    _lifeWait = 0;
+    eng::Node* button = levelButton(data->getTopLevel());
+    if (!button) {
+        _driver.step(FRAMES_WAITING);
+        return;
+    }
+    _driver.tap(GameDriver::worldCentre(button));
+    _driver.step(FRAMES_AFTER_TAP);
+}
+
+void Campaign::inLevel() {
+    GamePlayLayer* layer = GamePlayLayer::_instance;
+    if (!_levelEnded && CampaignBot::readyToShoot(*layer)) {
+        _bot.shoot(_driver, *layer);
+        return;
+    }
+    _driver.step(FRAMES_IN_LEVEL);
+}
+
+void Campaign::act() {
+    if (Popup* top = _driver.topDialog()) {
+        answerDialog(top);
+        return;
+    }
+    if (running(GamePlayLayer::_instance)) {
+        inLevel();
+        return;
+    }
+    if (running(LevelSelectScene::_instance)) {
+        onMap();
+        return;
+    }
+    const CampaignPlan::DialogPlan* plan = CampaignPlan::forScene(_driver.currentScene());
+    if (!plan || !tapPlanned(*plan, nullptr)) _driver.step(FRAMES_WAITING);
+}
+
+void Campaign::fill(Result& result) const {
+    GameData* data = GameData::getInstance();
+    result.passed = _passed;
+    result.done = _passed >= _config.levels;
+    result.topLevel = data->getTopLevel();
+    result.attempts = _attempts;
+    result.coins = data->getCoin();
+    result.jewels = data->getJewel();
+    result.lives = data->getEnergy();
+    result.simSeconds = _driver.simSeconds();
+}
+
+Campaign::Result Campaign::run() {
+    const auto wallStart = std::chrono::steady_clock::now();
+    Result result;
+    std::string last;
+    unsigned lastChange = _driver.frames();
+    while (true) {
+        noteReports();
+        notePlay();
+        if (_passed >= _config.levels) break;
+        const std::string now = signature();
+        if (now != last) {
+            last = now;
+            lastChange = _driver.frames();
+        } else if (_driver.frames() - lastChange > _config.stuckFrames || _lifeWait > MAX_LIFE_WAIT_SECONDS) {
+            result.stuckAt = _driver.currentScene() + " " + _driver.topDialogClass();
+            break;
+        }
+        act();
+    }
+    fill(result);
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (_trace) {
+        CampaignTrace::Totals totals;
+        totals.passed = result.passed;
+        totals.topLevel = result.topLevel;
+        totals.attempts = result.attempts;
+        totals.coins = result.coins;
+        totals.jewels = result.jewels;
+        totals.lives = result.lives;
+        totals.simSeconds = result.simSeconds;
+        totals.wallSeconds = result.wallSeconds;
+        _trace->campaign(totals);
+    }
+    return result;
+}

@@ -1,0 +1,66 @@
+#include "sim/CampaignBot.h"
+#include "board/Board.h"
+#include "bubbles/BubbleSprite.h"
+#include "core/GameState.h"
+#include "gameplay/GamePlayLayer.h"
+#include "level/Level.h"
+#include "sim/GameDriver.h"
+#include "sim/SimTrace.h"
+
+bool CampaignBot::readyToShoot(const GamePlayLayer& layer) {
+    return GameState::_state == GameState::WAITING && layer.cannonReady && layer.currentBubble &&
+           !GameState::_isPaused && !layer.touchActive && !layer.friendThrowing && layer.levelResult == 0;
+}
+
+bool CampaignBot::shoot(GameDriver& driver, GamePlayLayer& layer) {
+    Level* level = layer.level;
+    BubbleSprite* next = layer.nextBubble;
+    const float angle = _bot.chooseAngle(*layer.board, level->mode, layer.currentBubble->kind,
+                                         next ? next->kind : BubbleKind());
+    const eng::Vec2 release = ShotBot::aimPoint(layer.cannonPos, angle);
+    const eng::Vec2 press = layer.cannonPos + (release - layer.cannonPos) * PRESS_FRACTION;
+    const int movesBefore = level->remainMove;
+    if (_trace) {
+        Board::ShotTrace shot;
+        layer.board->traceShot(release, shot);
+        _trace->board(*layer.board);
+        _trace->shot(angle, static_cast<int>(layer.currentBubble->kind.value), shot);
+    }
+    driver.touchDown(press);
+    driver.step();
+    driver.touchMove(release);
+    driver.step();
+    driver.touchUp(release);
+    driver.step();
+    // The layer that took the shot may already be gone (a win's scene change is deferred, so
+    // it is not), but its level and state are what tell.
+    const bool taken = level->remainMove != movesBefore || GameState::_state != GameState::WAITING;
+    if (taken) {
+        ++_shots;
+        _turnPending = true;
+    }
+    return taken;
+}
+
+void CampaignBot::levelStarted(GamePlayLayer& layer) {
+    _turnPending = false;
+    if (!_trace) return;
+    _trace->level(*layer.level);
+    layer.board->onGroupRegistered = [this](const BubbleList& group) { _trace->group(group); };
+}
+
+void CampaignBot::update(GamePlayLayer& layer) {
+    if (!_turnPending) return;
+    if (!readyToShoot(layer) && GameState::_state != GameState::WON && layer.levelResult == 0) return;
+    if (_trace) _trace->turn(*layer.level, GameState::_state);
+    _turnPending = false;
+}
+
+void CampaignBot::levelEnded(GamePlayLayer& layer, unsigned frames) {
+    if (_turnPending && _trace) _trace->turn(*layer.level, GameState::_state);
+    _turnPending = false;
+    layer.board->onGroupRegistered = nullptr;
+    if (!_trace) return;
+    const bool won = layer.levelResult > 0;
+    _trace->end(won ? "won" : "lost", layer.level->score, won ? layer.level->getStar() : 0, frames);
+}

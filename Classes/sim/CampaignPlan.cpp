@@ -1,0 +1,118 @@
+#include "sim/CampaignPlan.h"
+#include <iterator>
+
+namespace {
+
+using Step = CampaignPlan::Step;
+using Need = CampaignPlan::Need;
+using DialogPlan = CampaignPlan::DialogPlan;
+
+// The pre-level dialog: the long aim (1000 coins) and the free video item when spending, then play.
+constexpr Step LEVEL_START[] = {
+    {"item1", Need::Coins, 1000, true},
+    {"item4", Need::Video, 0, true},
+    {"btn_play"},
+};
+// Out of moves: the free video continue, then the jewel continue (9), else give up.
+constexpr Step OUT_OF_MOVES[] = {
+    {"btn_free", Need::Video, 0, true},
+    {"btn_continue", Need::Jewels, 9},
+    {"btn_close"},
+};
+// Retry needs a life; without one the bot goes back to the map and waits there.
+constexpr Step RETRY[] = {{"btn_restart", Need::Lives, 1}, {"btn_close"}};
+// A shop sells for jewels only to a player holding more than the price.
+constexpr Step LIFE_SHOP[] = {{"btn_guang", Need::Video, 0, true}, {"btn_buy1", Need::Jewels, 9, true}, {"btn_close"}};
+constexpr Step COIN_SHOP[] = {{"btn_buy1", Need::Jewels, 10, true}, {"btn_close"}};
+constexpr Step SPIN[] = {{"btn_spin", Need::Coins, 1000, true}, {"btn_close"}};
+constexpr Step CLOSE[] = {{"btn_close"}};
+constexpr Step STREAK_END[] = {{"btn_close"}};
+constexpr Step FIRST_WIN[] = {{"btn_get"}};
+constexpr Step SUCCESS[] = {{"btn_continue"}};
+constexpr Step OPEN_REWARD[] = {{"btn_claim"}};
+constexpr Step FOX_BOX[] = {{"btn_return"}};
+constexpr Step FOX_HINT[] = {{"btn_ok"}};
+constexpr Step WIN_STREAK[] = {{"btn_close"}, {"btn_go"}};
+constexpr Step QUIT_CHALLENGE[] = {{"btn_quit"}};
+constexpr Step NOTHING[] = {{"btn_close"}};
+constexpr Step FALLBACK[] = {{"btn_close"}, {"btn_ok"}, {"btn_get"}, {"btn_claim"}, {"btn_return"}, {"btn_continue"}};
+constexpr Step TITLE[] = {{"btn_play"}};
+
+#define PLAN(name, steps) DialogPlan{name, steps, int(std::size(steps)), false}
+#define WAITS(name) DialogPlan{name, NOTHING, 0, true}
+
+const DialogPlan DIALOGS[] = {
+    PLAN("LevelStartDialog", LEVEL_START),
+    WAITS("LevelTargetDlg"),
+    PLAN("TeachDlg", CLOSE),
+    WAITS("HintWinStreakDlg"),
+    PLAN("OutofMovesDialog", OUT_OF_MOVES),
+    PLAN("StreakEndDialog", STREAK_END),
+    PLAN("LevelRetryDialog", RETRY),
+    PLAN("FirstLevelSuccessDlg", FIRST_WIN),
+    PLAN("LevelSuccessDialog", SUCCESS),
+    PLAN("OpenRewardDialog", OPEN_REWARD),
+    PLAN("FoxBoxShowInsideDlg", FOX_BOX),
+    PLAN("FoxGiftHintDlg", FOX_HINT),
+    PLAN("WinStreakDialog", WIN_STREAK),
+    WAITS("GetRewardDialog"),
+    PLAN("LifeShopDialog", LIFE_SHOP),
+    PLAN("CoinShopDialog", COIN_SHOP),
+    PLAN("JewelShopDialog", CLOSE),
+    PLAN("SpinDialog", SPIN),
+    PLAN("QuestsDialog", CLOSE),
+    PLAN("PiggyBankDlg", CLOSE),
+    PLAN("FirstBuyThingsDlg", CLOSE),
+    PLAN("SettingsDialog", CLOSE),
+    PLAN("QuitChallengeDialog", QUIT_CHALLENGE),
+    PLAN("PurchaseRocketDialog", CLOSE),
+    PLAN("PurchaseMagicCandyDialog", CLOSE),
+    PLAN("PurchaseColorPickerDialog", CLOSE),
+    PLAN("BoosterPickColorDialog", CLOSE),
+};
+const DialogPlan FALLBACK_PLAN = PLAN(nullptr, FALLBACK);
+const DialogPlan SCENES[] = {PLAN("Start", TITLE)};
+
+#undef PLAN
+#undef WAITS
+
+}  // namespace
+
+const CampaignPlan::DialogPlan& CampaignPlan::forDialog(const std::string& className, const std::string& name) {
+    for (const DialogPlan& plan : DIALOGS) {
+        if (className == plan.dialog || (!name.empty() && name == plan.dialog)) return plan;
+    }
+    return FALLBACK_PLAN;
+}
+
+const CampaignPlan::DialogPlan* CampaignPlan::forScene(const std::string& scene) {
+    for (const DialogPlan& plan : SCENES) {
+        if (scene == plan.dialog) return &plan;
+    }
+    return nullptr;
+}
+
+bool CampaignPlan::allows(const Step& step, Spend spend, const Purse& purse) {
+    switch (step.need) {
+    case Need::Nothing: return true;
+    case Need::Lives: return purse.lives >= step.atLeast;
+    case Need::Video: return spend == Spend::Affordable;
+    case Need::Coins: return spend == Spend::Affordable && purse.coins >= step.atLeast;
+    case Need::Jewels: return spend == Spend::Affordable && purse.jewels >= step.atLeast;
+    }
+    return false;
+}
+
+const char* CampaignPlan::spendName(Spend spend) { return spend == Spend::Affordable ? "affordable" : "never"; }
+
+bool CampaignPlan::parseSpend(const std::string& text, Spend& out) {
+    if (text == "never") {
+        out = Spend::Never;
+        return true;
+    }
+    if (text == "affordable") {
+        out = Spend::Affordable;
+        return true;
+    }
+    return false;
+}

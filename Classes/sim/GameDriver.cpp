@@ -1,0 +1,329 @@
+#include "sim/GameDriver.h"
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
+#include "bubbles/SpawnManager.h"
+#include "cache/SoundManager.h"
+#include "cache/spine/SpineDataManager.h"
+#include "core/GameState.h"
+#include "data/AchievementManager.h"
+#include "data/GameData.h"
+#include "data/Localization.h"
+#include "engine/base/Log.h"
+#include "engine/events/KeyCode.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/Widget.h"
+#include "level/Level.h"
+#include "level/LevelManager.h"
+#include "platform/VumoBridge.h"
+#include "scenes/AppDelegate.h"
+#include "sim/GameDriverHost.h"
+#include "ui/Popup.h"
+
+namespace {
+
+constexpr float FRAME_SECONDS = 1.0f / GameDriver::FRAMES_PER_SECOND;
+constexpr float DESIGN_WIDTH = 720.0f;
+constexpr float DESIGN_HEIGHT = 1280.0f;
+// Names reported by dialogs that were never seen on screen are forgotten past this many.
+constexpr size_t MAX_PENDING_NAMES = 16;
+
+// The dialogs that report an analytics name, by the class that reports it: a dialog queued
+// behind another reports its name when it is built, long before it is shown, so the name is
+// matched to the dialog by its kind when it appears.
+struct NamedDialog {
+    const char* name;
+    const char* className;
+};
+constexpr NamedDialog NAMED_DIALOGS[] = {
+    {"level_start", "LevelStartDialog"},
+    {"level_retry", "LevelRetryDialog"},
+    {"settings", "SettingsDialog"},
+    {"spinner_dlg", "SpinDialog"},
+    {"quest_dlg", "QuestsDialog"},
+    {"piggy_bank", "PiggyBankDlg"},
+    {"coin_shop", "CoinShopDialog"},
+    {"jewel_shop", "JewelShopDialog"},
+    {"life_shop", "LifeShopDialog"},
+    {"first_buy", "FirstBuyThingsDlg"},
+    {"challenge_quit", "QuitChallengeDialog"},
+    {"buy_rocketbooster", "PurchaseRocketDialog"},
+    {"buy_magicbooster", "PurchaseMagicCandyDialog"},
+    {"buy_colorpickerbooster", "PurchaseColorPickerDialog"},
+};
+
+const char* classOfName(const std::string& name) {
+    for (const NamedDialog& entry : NAMED_DIALOGS) {
+        if (name == entry.name) return entry.className;
+    }
+    return nullptr;
+}
+
+bool classReportsName(const std::string& className) {
+    for (const NamedDialog& entry : NAMED_DIALOGS) {
+        if (className == entry.className) return true;
+    }
+    return false;
+}
+
+std::string classNameOf(const eng::Node* node) {
+    const char* mangled = typeid(*node).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    return name;
+}
+
+bool shownInTree(const eng::Node* node) {
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible()) return false;
+    }
+    return true;
+}
+
+bool onScreen(const eng::Vec2& at) { return at.x >= 0 && at.x <= DESIGN_WIDTH && at.y >= 0 && at.y <= DESIGN_HEIGHT; }
+
+// Everything a run creates that outlives its scenes, dropped so the next run starts afresh;
+// the scenes go first so their destructors still find the services they unregister from.
+void shutDownGame() {
+    if (SoundManager* sound = SoundManager::getInstance()) sound->setMusicStop();
+    SpawnManager::destroyInstance();
+    LevelManager::destroyInstance();
+    AchievementManager::destroyInstance();
+    GameData::destroyInstance();
+    Localization::destroyInstance();
+    SoundManager::destroyInstance();
+    SpineDataManager::destroyInstance();
+    eng::SettingsStore::destroyInstance();
+    GameState::reset();
+    GameClock::clearFake();
+}
+
+}  // namespace
+
+GameDriver::GameDriver(eng::Director& director, std::function<bool(const std::string&)> picture)
+    : _director(director), _picture(std::move(picture)) {}
+
+GameDriver::~GameDriver() {
+    _dialogs.clear();
+    if (_app) {
+        VumoBridge::setHost(nullptr);
+        _director.popToRootScene();
+        _director.mainLoop(FRAME_SECONDS);
+        _director.replaceScene(eng::Scene::create());
+        _director.mainLoop(FRAME_SECONDS);
+        _app.reset();
+    }
+    shutDownGame();
+}
+
+bool GameDriver::launch(const Config& config, std::string& error) {
+    _seed = config.seed;
+    eng::FileUtils::getInstance()->setWritablePath(config.dataDir);
+    GameClock::setTimeZone("UTC");
+    GameClock::setFake(config.startTime);
+    std::srand(config.seed);
+    GameState::reset();
+    Level::resetDrawState();
+    AppDelegate::Launch launch;
+    launch.level = config.level;
+    launch.repeatable = true;
+    _app = std::make_unique<AppDelegate>(launch);
+    if (!_app->applicationDidFinishLaunching()) {
+        error = config.level > 0 ? "level " + std::to_string(config.level) + " cannot be opened"
+                                 : "the first screen cannot be built";
+        return false;
+    }
+    // The delegate installs the desktop host; the driver's own host replaces it, so every
+    // report from here on reaches the driver and no answer waits on another thread.
+    auto host = std::make_unique<GameDriverHost>(
+        [this](GameDriverHost::Report kind, const std::string& name) {
+            if (kind != GameDriverHost::Report::Button) onReport(kind == GameDriverHost::Report::Scene, name);
+        });
+    host->setVideosAvailable(config.videos);
+    _host = host.get();
+    VumoBridge::setHost(std::move(host));
+    return true;
+}
+
+void GameDriver::onReport(bool scene, const std::string& name) {
+    _reports.push_back(Report{scene, name});
+    if (scene) {
+        _scene = name;
+        // The title screen comes after the preload has seeded rand() from the wall clock;
+        // the run's own seed takes over again so a seed always plays the same game.
+        if (name == "Start") std::srand(_seed);
+        return;
+    }
+    _pendingDialogNames.push_back(name);
+    if (_pendingDialogNames.size() > MAX_PENDING_NAMES) _pendingDialogNames.erase(_pendingDialogNames.begin());
+}
+
+void GameDriver::advanceClock(double seconds) {
+    _simSeconds += seconds;
+    _clockCarry += seconds;
+    // Whole seconds only, and never behind the frames: 60 frames make one clock second.
+    GameClock::Seconds whole = GameClock::Seconds(_clockCarry + 1e-6);
+    if (whole > 0) {
+        GameClock::advance(whole);
+        _clockCarry -= double(whole);
+    }
+}
+
+void GameDriver::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        _director.mainLoop(FRAME_SECONDS);
+        ++_frames;
+        advanceClock(FRAME_SECONDS);
+    }
+}
+
+void GameDriver::stepSeconds(int seconds) {
+    for (int i = 0; i < seconds; ++i) {
+        _director.mainLoop(1.0f);
+        ++_frames;
+        advanceClock(1.0);
+    }
+}
+
+void GameDriver::openDialogs(std::vector<Popup*>& out) {
+    out.clear();
+    eng::Scene* scene = _director.getRunningScene();
+    if (!scene) return;
+    std::vector<eng::Node*> nodes;
+    scene->collectInDrawOrder(nodes);
+    for (eng::Node* node : nodes) {
+        auto* popup = dynamic_cast<Popup*>(node);
+        if (popup && popup->isRunning() && shownInTree(popup)) out.push_back(popup);
+    }
+}
+
+GameDriver::SeenDialog* GameDriver::seen(Popup* popup) {
+    for (SeenDialog& entry : _dialogs) {
+        if (entry.popup.get() == popup) return &entry;
+    }
+    return nullptr;
+}
+
+void GameDriver::scanDialogs() {
+    std::vector<Popup*> open;
+    openDialogs(open);
+    std::vector<SeenDialog> kept;
+    for (Popup* popup : open) {
+        if (SeenDialog* known = seen(popup)) {
+            kept.push_back(*known);
+            continue;
+        }
+        SeenDialog entry;
+        entry.popup = popup;
+        entry.className = classNameOf(popup);
+        const bool named = classReportsName(entry.className);
+        for (auto it = _pendingDialogNames.begin(); it != _pendingDialogNames.end(); ++it) {
+            const char* owner = classOfName(*it);
+            // A name the table does not know goes to the first new dialog the table does not know.
+            if ((owner && entry.className == owner) || (!owner && !named)) {
+                entry.name = *it;
+                _pendingDialogNames.erase(it);
+                break;
+            }
+        }
+        kept.push_back(entry);
+    }
+    _dialogs.swap(kept);
+}
+
+Popup* GameDriver::topDialog() {
+    scanDialogs();
+    return _dialogs.empty() ? nullptr : _dialogs.back().popup.get();
+}
+
+std::string GameDriver::currentDialog() {
+    scanDialogs();
+    return _dialogs.empty() ? "" : _dialogs.back().name;
+}
+
+std::string GameDriver::topDialogClass() {
+    scanDialogs();
+    return _dialogs.empty() ? "" : _dialogs.back().className;
+}
+
+bool GameDriver::isDialogOpen(const std::string& nameOrClass) {
+    scanDialogs();
+    for (const SeenDialog& entry : _dialogs) {
+        if (entry.name == nameOrClass || entry.className == nameOrClass) return true;
+    }
+    return false;
+}
+
+eng::Vec2 GameDriver::worldCentre(eng::Node* node) {
+    const eng::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+}
+
+// The topmost match: the last one drawn.
+eng::Node* GameDriver::findButtonIn(eng::Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    std::vector<eng::Node*> nodes;
+    root->collectInDrawOrder(nodes);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        auto* widget = dynamic_cast<eng::ui::Widget*>(*it);
+        if (!widget || widget->getName() != name || !widget->isEnabled() || !widget->isTouchEnabled()) continue;
+        const eng::Vec2 centre = worldCentre(widget);
+        if (shownInTree(widget) && onScreen(centre) && widget->isClippingParentContainsPoint(centre)) return widget;
+    }
+    return nullptr;
+}
+
+eng::Node* GameDriver::findButton(const std::string& name) {
+    if (Popup* top = topDialog()) {
+        if (eng::Node* inDialog = findButtonIn(top, name)) return inDialog;
+    }
+    eng::Scene* scene = _director.getRunningScene();
+    return scene ? findButtonIn(scene, name) : nullptr;
+}
+
+bool GameDriver::tapButton(const std::string& name) {
+    eng::Node* button = findButton(name);
+    if (!button) return false;
+    tap(worldCentre(button));
+    return true;
+}
+
+void GameDriver::touchDown(const eng::Vec2& at) { _director.getInputQueue().pushTouch(eng::TouchPhase::Began, 0, at); }
+void GameDriver::touchMove(const eng::Vec2& to) { _director.getInputQueue().pushTouch(eng::TouchPhase::Moved, 0, to); }
+void GameDriver::touchUp(const eng::Vec2& at) { _director.getInputQueue().pushTouch(eng::TouchPhase::Ended, 0, at); }
+
+void GameDriver::tap(const eng::Vec2& at) {
+    touchDown(at);
+    touchUp(at);
+    step();
+}
+
+void GameDriver::drag(const eng::Vec2& from, const eng::Vec2& to, int frames) {
+    touchDown(from);
+    step();
+    for (int i = 1; i <= frames; ++i) {
+        touchMove(from + (to - from) * (float(i) / float(frames)));
+        step();
+    }
+    touchUp(to);
+    step();
+}
+
+void GameDriver::back() {
+    _director.getInputQueue().pushKey(eng::KeyCode::Back, true);
+    _director.getInputQueue().pushKey(eng::KeyCode::Back, false);
+    step();
+}
+
+bool GameDriver::picture(const std::string& pngPath) {
+    if (!_picture) return false;
+    const bool saved = _picture(pngPath);
+    ++_frames;
+    advanceClock(FRAME_SECONDS);
+    return saved;
+}
