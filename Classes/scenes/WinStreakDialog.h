@@ -29,5 +29,4 @@ private:
     LevelSelectScene* _map = nullptr;
     int _remain = 0;
     float _accum = 0.0f;
-    bool _counting = false;
 };

@@ -1,0 +1,38 @@
+#include "scenes/FoxBoxShowInsideDlg.h"
+#include <algorithm>
+#include "engine/layout/LayoutLoader.h"
+#include "engine/ui/ImageView.h"
+#include "scenes/OpenRewardDialog.h"
+#include "ui/DialogKit.h"
+#include "ui/ScaledLayer.h"
+
+namespace {
+constexpr const char* kLayout = "new/Scene/FoxGiftBoxInsideDlg.csb";
+}
+
+FoxBoxShowInsideDlg* FoxBoxShowInsideDlg::create() {
+    auto* dialog = new FoxBoxShowInsideDlg();
+    dialog->autorelease();
+    return dialog;
+}
+
+bool FoxBoxShowInsideDlg::initWithRewards(int count, const RewardItem* items) {
+    if (!initWithMask(true, eng::Color4B(0, 0, 0, 120))) return false;
+    setBackKeyEnabled(false);
+    _root = eng::LayoutLoader::createNode(kLayout);
+    if (!_root) return false;
+    pro::ScaledLayer::addRootChild(this, _root, 0);
+    DialogKit::setTitleOutline(DialogKit::find(_root, "lbl_title"));
+    const int shown = items ? std::clamp(count, 0, MAX_GIFTS) : 0;
+    for (int i = 0; i < MAX_GIFTS; ++i) {
+        eng::Node* gift = DialogKit::require(_root, DialogKit::format("gift%d", i + 1), kLayout);
+        DialogKit::setShown(gift, i < shown);
+        if (i >= shown) continue;
+        if (auto* image = DialogKit::findAs<eng::ui::ImageView>(gift, "img")) {
+            image->loadTexture(OpenRewardDialog::imageForKind(items[i].kind));
+        }
+        DialogKit::setText(DialogKit::find(gift, "label"), DialogKit::format("%d", items[i].amount));
+    }
+    DialogKit::bindButton(DialogKit::require(_root, "btn_return", kLayout), [this] { close(); });
+    return true;
+}
