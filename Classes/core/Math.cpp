@@ -1,10 +1,11 @@
 #include "core/Math.h"
+#include "core/GameClock.h"
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 
-void Math::randomize() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
+// Seeded from the game clock, not the system clock, so a run on a faked clock repeats itself.
+void Math::randomize() { std::srand(static_cast<unsigned>(GameClock::now())); }
 
 int Math::random(int n) {
     if (n < 1) return 0;
