@@ -32,6 +32,20 @@ void writeText(const std::string& key, const std::string& v) { store()->setStrin
 void writeTime(const std::string& key, GameClock::Seconds t) { writeText(key, GameData::formatTime(t)); }
 void flush() { store()->flush(); }
 
+// A wheel state outside 0..2 or a step outside 0..4 (a damaged store) would index past the
+// prize tables or never end its cycle: the spin cycle restarts with video spins.
+void restartDamagedSpinCycle(int& state, int& movieStep, int& coinStep) {
+    const auto inSteps = [](int step) { return step >= 0 && step <= GameData::SPINNER_CYCLE_STEPS; };
+    if (state >= 0 && state <= 2 && inSteps(movieStep) && inSteps(coinStep)) return;
+    eng::log("GameData: wheel state %d with steps %d/%d is out of range; the spin cycle restarts", state, movieStep, coinStep);
+    if (state < 0 || state > 2) state = 1;
+    movieStep = 0;
+    coinStep = 0;
+    writeInt("currentspinnerstate", state);
+    writeInt("spinnermoviestep", 0);
+    writeInt("spinnercoinstep", 0);
+}
+
 // Stored highest bit first; a shorter text fills the low bits. A damaged text (a character
 // other than 0/1, or longer than the set) loads as an empty set: refusing it would stop the
 // game from starting on a damaged store.
@@ -158,6 +172,7 @@ void GameData::loadFeatures() {
     _spinnerMovieStep = readInt("spinnermoviestep", 0);
     _spinnerCoinStep = readInt("spinnercoinstep", 0);
     _spinnerStartTime = readTime("startspinnertime");
+    restartDamagedSpinCycle(_spinnerState, _spinnerMovieStep, _spinnerCoinStep);
     _piggyCount = readInt("currentpiggycount", 0);
     _challengeType = readInt("challengeleveltype", 0);
     _challengeIndex = readInt("currentchallengelevelindex", 0);
