@@ -22,7 +22,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, AppOptions& out, s
             out.help = true;
             continue;
         }
-        bool takesValue = arg == "--level" || arg == "--screenshot" || arg == "--frames" || arg == "--data";
+        bool takesValue =
+            arg == "--level" || arg == "--screenshot" || arg == "--frames" || arg == "--data" || arg == "--script";
         if (!takesValue) {
             error = "unknown argument '" + arg + "' (try --help)";
             return false;
@@ -45,6 +46,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, AppOptions& out, s
             framesGiven = true;
         } else if (arg == "--screenshot") {
             out.screenshotPath = value;
+        } else if (arg == "--script") {
+            out.scriptPath = value;
         } else {
             out.dataDir = value;
         }
@@ -53,17 +56,25 @@ bool CommandLine::parse(const std::vector<std::string>& args, AppOptions& out, s
         error = "--frames only counts with --screenshot FILE";
         return false;
     }
+    if (!out.scriptPath.empty() && !out.screenshotPath.empty()) {
+        error = "--script and --screenshot do not go together (a script takes its pictures with 'shot FILE.png')";
+        return false;
+    }
     if (!framesGiven) out.frames = DEFAULT_SCREENSHOT_FRAMES;
     return true;
 }
 
 std::string CommandLine::usage(const std::string& program) {
-    return "usage: " + program + " [--level N] [--data DIR] [--screenshot FILE [--frames N]] [--help]\n"
+    return "usage: " + program + " [--level N] [--data DIR] [--screenshot FILE [--frames N] | --script FILE] [--help]\n"
            "  (no arguments)       play in a window\n"
            "  --level N            open level N directly\n"
            "  --data DIR           keep the saved game in DIR instead of the per-user data folder\n"
            "  --screenshot FILE    draw without a display and write the last frame to FILE (PNG)\n"
            "  --frames N           frames of 1/60 s to draw before the screenshot (default " +
            std::to_string(DEFAULT_SCREENSHOT_FRAMES) + ")\n"
+           "  --script FILE        run without a display and follow FILE, one command a line: wait FRAMES,\n"
+           "                       tap X Y, tap NAME, drag X1 Y1 X2 Y2 FRAMES, back, shot FILE.png,\n"
+           "                       expect scene NAME, expect dialog NAME (design units, 720 x 1280, y up);\n"
+           "                       exit 1 when an expectation fails, 2 for a bad script line\n"
            "  --help               this text\n";
 }

@@ -11,6 +11,9 @@ struct AppOptions {
     int frames = 0;
     // Non-empty: the writable folder instead of the per-user data folder.
     std::string dataDir;
+    // Non-empty: run headless and follow this script (see ScriptRunner.h); the saved game is
+    // a fresh one in a temporary folder unless --data is given.
+    std::string scriptPath;
     bool help = false;
 };
 

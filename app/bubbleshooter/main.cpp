@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "AppPaths.h"
@@ -15,9 +16,13 @@
 #include "engine/audio/sdl/SdlMixerAudioBackend.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/sdl/SdlWindowApp.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/scene/Director.h"
 #include "engine/storage/SettingsStore.h"
 #include "level/LevelManager.h"
 #include "scenes/AppDelegate.h"
+#include "sim/GameDriver.h"
+#include "sim/ScriptRunner.h"
 
 namespace {
 
@@ -35,6 +40,14 @@ std::string programDir() {
     std::string dir = base ? base : "";
     SDL_free(base);
     return dir;
+}
+
+// A script plays a new player in a folder of its own unless --data names one, so a run never
+// touches the player's saved game and always starts the same way.
+std::string makeScriptDataDir() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "bubbleshooter-script-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern + "/" : "";
 }
 
 bool setUpFiles(const AppOptions& options) {
@@ -114,6 +127,38 @@ int runGame(const AppOptions& options) {
     return status;
 }
 
+// Follows the script in the headless window app: frames are stepped without drawing, and a
+// "shot" draws one frame and writes it.
+int runScript(const AppOptions& options, const std::vector<ScriptRunner::Command>& commands) {
+    eng::SdlWindowOptions windowOptions;
+    windowOptions.headless = true;
+    eng::SdlWindowApp window(windowOptions);
+    if (!window.init()) return FAILURE_STATUS;
+    eng::Director& director = window.getDirector();
+    int status = 0;
+    {
+        GameDriver driver(director, [&window, &director](const std::string& path) {
+            bool saved = window.runFrames(1, path);
+            director.setRenderer(nullptr);
+            return saved;
+        });
+        director.setRenderer(nullptr);
+        GameDriver::Config config;
+        config.dataDir = eng::FileUtils::getInstance()->getWritablePath();
+        config.level = options.level;
+        std::string error;
+        if (!driver.launch(config, error)) {
+            std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
+            status = FAILURE_STATUS;
+        } else if (!ScriptRunner::run(driver, commands, error)) {
+            std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, options.scriptPath.c_str(), error.c_str());
+            status = ScriptRunner::FAILED_STATUS;
+        }
+    }
+    director.setRenderer(&window.getRenderer());
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,13 +173,32 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::usage(PROGRAM).c_str(), stdout);
         return 0;
     }
-    if (options.screenshotPath.empty() && !hasDisplay()) {
+    std::vector<ScriptRunner::Command> commands;
+    if (!options.scriptPath.empty()) {
+        if (!ScriptRunner::load(options.scriptPath, commands, error)) {
+            std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
+            return ScriptRunner::BAD_SCRIPT_STATUS;
+        }
+    } else if (options.screenshotPath.empty() && !hasDisplay()) {
         std::printf("%s: no display found; draw a picture with --screenshot shot.png --frames 120, "
                     "or play in a terminal with bubble-sim --level 1 --bot\n",
                     PROGRAM);
         return 0;
     }
+    std::string scratch;
+    if (!options.scriptPath.empty() && options.dataDir.empty()) {
+        scratch = makeScriptDataDir();
+        if (scratch.empty()) {
+            std::fprintf(stderr, "%s: cannot make a temporary data folder for the script\n", PROGRAM);
+            return FAILURE_STATUS;
+        }
+        options.dataDir = scratch;
+    }
     if (!setUpFiles(options)) return FAILURE_STATUS;
     if (!levelExists(options.level)) return CommandLine::USAGE_ERROR_STATUS;
-    return runGame(options);
+    if (options.scriptPath.empty()) return runGame(options);
+    int status = runScript(options, commands);
+    std::error_code ec;
+    if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
+    return status;
 }
