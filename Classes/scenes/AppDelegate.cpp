@@ -4,7 +4,6 @@
 #include <memory>
 #include "cache/SoundManager.h"
 #include "core/GameClock.h"
-#include "core/Math.h"
 #include "data/GameData.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -14,6 +13,7 @@
 #include "level/LevelManager.h"
 #include "platform/DesktopHost.h"
 #include "platform/VumoBridge.h"
+#include "scenes/PreloadScene.h"
 
 AppDelegate::AppDelegate(const Launch& launch) : _launch(launch) {}
 
@@ -26,7 +26,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     setUpDirector();
     VumoBridge::setHost(std::make_unique<DesktopHost>());
-    warmUp();
+    PreloadScene::setFixedSeed(_launch.repeatable ? REPEATABLE_SEED : 0);
     return runFirstScene();
 }
 
@@ -38,20 +38,15 @@ void AppDelegate::setUpDirector() {
     director->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, eng::ResolutionPolicy::ExactFit);
 }
 
-// What the preload scene does before the first screen, until that scene exists: seed the
-// random numbers, let sound follow the stored switches and read the level index.
-void AppDelegate::warmUp() {
-    if (_launch.repeatable) {
-        std::srand(REPEATABLE_SEED);
-    } else {
-        Math::randomize();
+bool AppDelegate::runFirstScene() {
+    if (_launch.level > 0) return runLevelScene();
+    eng::Scene* scene = PreloadScene::createScene();
+    if (!scene) {
+        eng::log("AppDelegate: the preload scene cannot be built");
+        return false;
     }
-    GameData* data = GameData::getInstance();
-    SoundManager* sound = SoundManager::getInstance();
-    sound->setMusicCanPlay(data->getMusic());
-    sound->setSoundCanPlay(data->getSound());
-    LevelManager* levels = LevelManager::getInstance();
-    if (levels->levelCount == 0) levels->load();
+    eng::Director::getInstance()->runWithScene(scene);
+    return true;
 }
 
 int AppDelegate::getFirstLevel() const {
@@ -61,15 +56,18 @@ int AppDelegate::getFirstLevel() const {
     return std::clamp(GameData::getInstance()->getTopLevel(), 1, count);
 }
 
-// Until the title scene and the world map exist, the game opens straight into a level.
-bool AppDelegate::runFirstScene() {
+// A level asked for on the command line opens at once, after the preload's set-up. Repeatable
+// runs seed again right before the level draws its colours, so its picture does not depend on
+// what the set-up drew (a first start's quests).
+bool AppDelegate::runLevelScene() {
+    PreloadScene::prepare();
     int level = getFirstLevel();
     LevelManager* levels = LevelManager::getInstance();
     if (level == 0 || !levels->setCurrentLevel(level)) {
-        eng::log("AppDelegate: level %d cannot be opened (%d levels)", _launch.level > 0 ? _launch.level : level,
-                 int(levels->levelCount));
+        eng::log("AppDelegate: level %d cannot be opened (%d levels)", _launch.level, int(levels->levelCount));
         return false;
     }
+    if (_launch.repeatable) std::srand(REPEATABLE_SEED);
     levels->getCurrentLevel()->initBubbleCollection();
     eng::Scene* scene = GamePlayLayer::createScene();
     if (!scene) {

@@ -3,8 +3,9 @@
 class Level;
 
 // The application delegate: sets up the Director for the 720 x 1280 portrait design, installs
-// the host bridge, runs the first scene, and pauses and resumes the game when the window goes
-// to the background and comes back. Lives for the whole run; the window app that owns the
+// the host bridge, runs the preload scene (or, asked for a level, does the preload's set-up
+// and opens that level), and pauses and resumes the game when the window goes to the
+// background and comes back. Lives for the whole run; the window app that owns the
 // Director must be initialised before launch and outlive the delegate.
 class AppDelegate {
 public:
@@ -15,7 +16,7 @@ public:
     static constexpr unsigned REPEATABLE_SEED = 1;
 
     struct Launch {
-        // The level to open; 0 opens the player's top level.
+        // A level to open straight away, after the preload's set-up; 0 starts with the preload.
         int level = 0;
         // Seeds rand() with REPEATABLE_SEED, so the same frames draw the same picture.
         bool repeatable = false;
@@ -33,15 +34,15 @@ public:
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
 
-    // The level the first scene opens: the requested one, else the player's top level, held
+    // The level a direct launch opens: the requested one, else the player's top level, held
     // within the levels that exist (a player past the last level replays the last one).
     // 0 when there are no levels at all or the requested level does not exist.
     int getFirstLevel() const;
 
 private:
     void setUpDirector();
-    void warmUp();
     bool runFirstScene();
+    bool runLevelScene();
     static Level* currentLevel();
 
     Launch _launch;

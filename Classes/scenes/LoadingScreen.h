@@ -38,8 +38,9 @@ public:
     eng::Node* getLabel() const { return _label; }
 
 private:
-    // A hidden, finished cover calls `then` at once instead of waiting on a node that may be gone.
-    void runThen(eng::Node* target, float delay, std::function<void()> then);
+    // Shows the cover, waits `delay`, hides it and calls `then`. Without a cover (its layout
+    // could not be read) `then` runs at once, so the scene change still happens.
+    void hideAfter(float delay, std::function<void()> then);
 
     eng::Node* _root = nullptr;
     eng::SkeletonAnimation* _piglet = nullptr;

@@ -20,10 +20,20 @@ public:
     // One warm-up step per frame, by the frame counter at the start of the frame.
     void update(float dt) override;
 
+    static constexpr int SEED_FRAME = 6;
+    static constexpr int SOUND_FRAME = 8;
+    static constexpr int QUESTS_FRAME = 9;
+    static constexpr int LAST_FRAME = 200;
+    // Above this top level the title scene is preceded by an interstitial ad.
+    static constexpr int ADS_TOP_LEVEL = 50;
+
     // The daily reset.
     static void refresh();
-    // The set-up of frames 6, 8 and 9 at once, for a launch that skips the preload.
+    // The set-up of the seed, sound and quests frames at once, for a launch that skips the
+    // preload (a level opened from the command line).
     static void prepare();
+    // Repeatable runs seed rand() with `seed` in place of the clock; 0 goes back to the clock.
+    static void setFixedSeed(unsigned seed) { _fixedSeed = seed; }
 
     int getFrameCount() const { return _frameCount; }
     eng::ui::LoadingBar* getLoadingBar() const { return _loadingBar; }
@@ -36,6 +46,8 @@ private:
     static void setUpSound();
     static void setUpQuests();
     void finish();
+
+    static unsigned _fixedSeed;
 
     int _frameCount = 0;
     eng::ui::LoadingBar* _loadingBar = nullptr;

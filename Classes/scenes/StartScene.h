@@ -37,4 +37,5 @@ private:
     eng::Node* _playButton = nullptr;
     eng::SkeletonAnimation* _title = nullptr;
     LoadingScreen _loading;
+    bool _leaving = false;
 };
