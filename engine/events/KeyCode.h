@@ -17,6 +17,10 @@ enum class KeyCode : int {
     Right = 9,
     Up = 10,
     Down = 11,
+    // A hardware keyboard's digit key 1: the level scene's tester key (the level loses its moves).
+    Digit1 = 77,
+    // The world map's tester key (opens a random level).
+    Tester = 140,
 };
 
 }  // namespace eng

@@ -25,6 +25,10 @@ KeyCode keyFor(SDL_Keycode key) {
         case SDLK_RIGHT: return KeyCode::Right;
         case SDLK_UP: return KeyCode::Up;
         case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_1:
+        case SDLK_KP_1: return KeyCode::Digit1;
+        // Any key free on a desktop would do; the function key is not pressed by accident.
+        case SDLK_F12: return KeyCode::Tester;
         default: return KeyCode::None;
     }
 }

@@ -10,7 +10,8 @@ class Director;
 // Turns SDL mouse and keyboard events into the Director's input queue. The left mouse button
 // is touch 0: press -> Began, motion while held -> Moved, release -> Ended, in design
 // coordinates. Escape (and a device's back key) is KeyCode::Back, Backspace is
-// KeyCode::Backspace; both report press and release, never key repeats.
+// KeyCode::Backspace; the digit key 1 and F12 are the testers' keys of the level scene and the
+// map. Keys report press and release, never key repeats.
 class SdlInputTranslator {
 public:
     // Drawable pixels per window point in each direction (2 on a high-density display):

@@ -123,6 +123,20 @@ TEST_F(SdlWindowAppTest, EscapeAndBackspacePressAndReleaseWithoutRepeats) {
     EXPECT_FALSE(events[3].pressed);
 }
 
+TEST_F(SdlWindowAppTest, TheTestersKeysCarryTheCodesTheScenesListenFor) {
+    const std::pair<SDL_Keycode, int> cases[] = {{SDLK_1, 77}, {SDLK_KP_1, 77}, {SDLK_F12, 140}};
+    for (const auto& [sym, code] : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(sym));
+        key(SDL_KEYDOWN, sym);
+        key(SDL_KEYUP, sym);
+        std::vector<InputEvent> events = drain();
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(int(events[0].key), code);
+        EXPECT_EQ(int(events[1].key), code);
+        EXPECT_FALSE(events[1].pressed);
+    }
+}
+
 TEST_F(SdlWindowAppTest, BackgroundAndForegroundHooksFireOncePerChange) {
     int background = 0, foreground = 0;
     _app->onDidEnterBackground = [&] { ++background; };
