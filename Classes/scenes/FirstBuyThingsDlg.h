@@ -24,6 +24,9 @@ public:
     // unlimited, else from now.
     static void grantUnlimitedLives(int seconds);
 
+    // The layout's root node.
+    eng::Node* getRoot() const { return _root; }
+
 protected:
     FirstBuyThingsDlg() = default;
 

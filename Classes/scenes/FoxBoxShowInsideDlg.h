@@ -12,6 +12,9 @@ public:
     static FoxBoxShowInsideDlg* create();
     bool initWithRewards(int count, const RewardItem* items);
 
+    // The layout's root node.
+    eng::Node* getRoot() const { return _root; }
+
 protected:
     FoxBoxShowInsideDlg() = default;
 

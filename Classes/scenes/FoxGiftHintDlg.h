@@ -11,6 +11,9 @@ public:
     // Shows the time left; false once it is 0 or less (the updates stop).
     bool refreshTime();
 
+    // The layout's root node.
+    eng::Node* getRoot() const { return _root; }
+
 protected:
     FoxGiftHintDlg() = default;
 

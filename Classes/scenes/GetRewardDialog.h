@@ -14,6 +14,9 @@ public:
     // "dlg"/"img_coin" shows `image`; "dlg"/"par" is hidden.
     void setImgIcon(const std::string& image);
 
+    // The layout's root node.
+    eng::Node* getRoot() const { return _root; }
+
 protected:
     GetRewardDialog() = default;
 

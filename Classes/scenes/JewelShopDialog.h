@@ -22,6 +22,9 @@ public:
     void onClose() override;
     void onLanguageChanged() override { applyTexts(); }
 
+    // The layout's root node.
+    eng::Node* getRoot() const { return _root; }
+
 protected:
     JewelShopDialog() = default;
 

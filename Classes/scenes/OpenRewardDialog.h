@@ -21,6 +21,9 @@ public:
     // The picture of a reward kind ("" for an unknown kind).
     static const char* imageForKind(int kind);
 
+    // The layout's root node.
+    eng::Node* getRoot() const { return _root; }
+
 protected:
     OpenRewardDialog() = default;
 

@@ -16,6 +16,10 @@ const char* storeKey(PendingGrants::Kind kind) {
     return kind == PendingGrants::JEWELS ? "pendingjewels" : "pendinglives";
 }
 
+// More than any run can owe (every pack bought many times over): a stored value beyond this
+// is damage, not a debt.
+int believableLimit(PendingGrants::Kind kind) { return kind == PendingGrants::JEWELS ? 100000 : 1000; }
+
 std::map<int, Grant>& grants() {
     static std::map<int, Grant> open;
     return open;
@@ -73,6 +77,12 @@ bool PendingGrants::settle(int id) {
 
 void PendingGrants::settleStored() {
     for (Kind kind : {JEWELS, LIVES}) {
+        const int stored = storedAmount(kind);
+        if (stored < 0 || stored > believableLimit(kind)) {
+            eng::log("PendingGrants: stored %s %d is not believable, dropped", storeKey(kind), stored);
+            store(kind, openAmount(kind));
+            continue;
+        }
         const int orphaned = storedAmount(kind) - openAmount(kind);
         if (orphaned <= 0) continue;
         eng::log("PendingGrants: %d %s left by an earlier run handed over", orphaned, storeKey(kind));

@@ -18,6 +18,9 @@ public:
     // The labels, the bar and "full"/"not_full" from the stored count.
     void refreshState();
 
+    // The layout's root node.
+    eng::Node* getRoot() const { return _root; }
+
 protected:
     PiggyBankDlg() = default;
 

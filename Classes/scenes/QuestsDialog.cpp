@@ -14,6 +14,8 @@
 #include "platform/BridgeRegistry.h"
 #include "platform/FirebaseAnalyticsHelper.h"
 #include "platform/VumoBridge.h"
+#include "scenes/GetRewardDialog.h"
+#include "scenes/JewelShopDialog.h"
 #include "scenes/LevelSelectScene.h"
 #include "ui/ScaledLayer.h"
 #include "ui/Util.h"
@@ -203,8 +205,24 @@ void QuestsDialog::onCollect(int slot) {
     // The new quest is stored before the gift is paid, so a crash in between can lose a gift
     // but never pay it twice after a restart.
     replaceTask(slot, collected.isImmediateQuest());
+    showGiftNotice(collected);
     grantGift(collected);
     refresh();
+}
+
+void QuestsDialog::showGiftNotice(const AchievementTask& task) {
+    eng::Node* parent = getParent();
+    if (!parent) return;
+    GetRewardDialog* notice = GetRewardDialog::create();
+    if (!notice->initWithCount(task.giftCount, true)) return;
+    notice->setImgIcon(AchievementTask::getGiftImagePath(task.giftKind));
+    notice->show(parent, POPUP_Z_ORDER);
+}
+
+void QuestsDialog::openJewelShop() {
+    eng::Node* parent = getParent();
+    if (!parent) return;
+    if (JewelShopDialog* shop = JewelShopDialog::create()) shop->show(parent, POPUP_Z_ORDER);
 }
 
 void QuestsDialog::grantGift(const AchievementTask& task) {
@@ -247,7 +265,7 @@ void QuestsDialog::onGetNow(int slot) {
     if (remainingWait(slot) < 1) return;
     GameData* data = GameData::getInstance();
     if (data->getJewel() < JEWELS_TO_SKIP) {
-        eng::log("QuestsDialog: %d jewels needed to skip the wait", JEWELS_TO_SKIP);
+        openJewelShop();
         return;
     }
     data->plusJewel(-JEWELS_TO_SKIP);

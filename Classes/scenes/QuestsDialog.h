@@ -11,6 +11,8 @@ class QuestsDialog : public Popup {
 public:
     static constexpr int JEWELS_TO_SKIP = 2;
     static constexpr int ICON_SIZE = 40;
+    // The gift notice and the jewel shop open on the dialog's parent at this z-order.
+    static constexpr int POPUP_Z_ORDER = 10;
 
     static QuestsDialog* create();
     bool init() override;
@@ -43,6 +45,8 @@ private:
     GameClock::Seconds remainingWait(int slot);
     void replaceTask(int slot, bool free);
     void grantGift(const AchievementTask& task);
+    void showGiftNotice(const AchievementTask& task);
+    void openJewelShop();
     void unregisterVideoHandlers();
 
     eng::Node* _root = nullptr;

@@ -18,6 +18,9 @@ public:
     // "%02d:%02d:%02d" from an hour up, else "%02d:%02d".
     static std::string formatRemain(int seconds);
 
+    // The layout's root node.
+    eng::Node* getRoot() const { return _root; }
+
 protected:
     WinStreakDialog() = default;
 

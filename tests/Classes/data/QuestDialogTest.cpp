@@ -11,6 +11,7 @@
 #include "engine/ui/Widget.h"
 #include "platform/BridgeRegistry.h"
 #include "platform/VumoBridge.h"
+#include "scenes/JewelShopDialog.h"
 #include "scenes/QuestsDialog.h"
 #include "support/RecordingHost.h"
 
@@ -227,6 +228,11 @@ TEST_F(QuestDialog, JewelsSkipTheWaitWhenThePlayerHasTwo) {
     EXPECT_EQ(data()->getJewel(), 1);
     EXPECT_EQ(state(0), "wait");
     EXPECT_EQ(task(0).serialize(), before);
+    // Too few jewels open the jewel shop over the list; closed, the list is in front again.
+    app->step(kShowFrames);
+    ASSERT_NE(JewelShopDialog::_instance, nullptr);
+    JewelShopDialog::_instance->close();
+    app->step(kShowFrames);
 
     data()->plusJewel(2);
     tapNode(node(0, "wait", "btn_getnow"));
