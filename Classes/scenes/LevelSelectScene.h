@@ -143,6 +143,8 @@ public:
     eng::Node* getJewelCounter() const { return _jewelLabel; }
 
     // ---- entering and keys -------------------------------------------------------------------
+    // Reports the screen "LevelMap" each time the map becomes the running scene again.
+    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onLanguageChanged() override;
     void onKeyReleased(eng::KeyCode key, eng::Event* event);
@@ -161,6 +163,8 @@ public:
     // The segment showing `level` now, or null.
     BgSegment* findSegmentShowing(int level) const;
     LoadingScreen* getLoadingScreen() const { return _loading; }
+    // The node the greeting dialogs are shown on, above the top bar and the feature buttons.
+    eng::Node* getPopupLayer() const { return _popupLayer; }
 
 protected:
     LevelSelectScene() = default;
@@ -193,6 +197,7 @@ private:
     void showOnMap(Popup* popup, const char* missingName);
 
     eng::Node* _layout = nullptr;
+    eng::Node* _popupLayer = nullptr;
     eng::ui::ScrollView* _scrollView = nullptr;
     eng::Node* _bottomDecoration = nullptr;
     eng::Node* _mapLock = nullptr;
@@ -211,6 +216,8 @@ private:
     eng::ui::Text* _energyTimeLabel = nullptr;
     eng::Node* _energyInfinite = nullptr;
     eng::Node* _energyPlus = nullptr;
+    eng::Node* _coinBar = nullptr;
+    eng::Node* _jewelBar = nullptr;
     eng::Node* _coinLabel = nullptr;
     eng::Node* _jewelLabel = nullptr;
     EnergyTimeListener _energyTimeListener;

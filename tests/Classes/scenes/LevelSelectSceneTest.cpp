@@ -1,0 +1,261 @@
+#include <cmath>
+#include "Classes/scenes/LevelSelectMapFixture.h"
+#include "engine/events/KeyCode.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ScrollView.h"
+#include "gameplay/GamePlayLayer.h"
+#include "gameplay/LevelStartDialog.h"
+#include "level/LevelManager.h"
+#include "scenes/FoxBoxShowInsideDlg.h"
+#include "scenes/LifeShopDialog.h"
+#include "support/LogCapture.h"
+#include "ui/Popup.h"
+
+namespace {
+
+class LevelSelectSceneTest : public LevelSelectMapFixture {
+protected:
+    // The segments lie end to end and number their levels on from one another.
+    void expectContinuousPath() {
+        const List<BgSegment*>& segments = map->getSegments();
+        for (int i = 0; i < segments.count; ++i) {
+            const BgSegment* s = segments[i];
+            ASSERT_GE(s->getFirstLevel(), 1);
+            if (i + 1 < segments.count) {
+                const BgSegment* next = segments[i + 1];
+                EXPECT_EQ(next->getFirstLevel(), s->getFirstLevel() + s->getLevelCount());
+                EXPECT_NEAR(next->getNode()->getPositionY() - next->getHeight() / 2,
+                            s->getNode()->getPositionY() + s->getHeight() / 2, 0.01f);
+            }
+            for (int b = 0; b < s->getLevelCount(); ++b) {
+                const int level = s->getFirstLevel() + b;
+                if (level > LevelManager::getInstance()->levelCount) continue;
+                EXPECT_EQ(textOf(DialogKit::find(s->getButton(b)->getHolder(), "label")), std::to_string(level));
+                EXPECT_EQ(s->getButton(b)->getButton()->getTag(), level);
+            }
+        }
+    }
+
+    Popup* dialogOnMap() {
+        for (eng::Node* child : map->getChildren()) {
+            if (auto* popup = dynamic_cast<Popup*>(child)) return popup;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(LevelSelectSceneTest, TopLevelOneIsTakenStraightIntoLevelOne) {
+    writeLevels(40);
+    storeTopLevel(1);
+    // Back from a lost level 1: it is the level manager's current level.
+    LevelManager::getInstance()->load();
+    ASSERT_TRUE(LevelManager::getInstance()->setCurrentLevel(1));
+    openMap();
+    ASSERT_TRUE(app->stepUntil([this] { return app->director().getSceneStackSize() == 2; }, 300));
+    EXPECT_NE(GamePlayLayer::_instance, nullptr);
+    EXPECT_EQ(LevelManager::getInstance()->getLevelId(), 1);
+    EXPECT_FALSE(data()->isFirstLevelShow()) << "\"ifls\" is cleared once the indicator is placed";
+}
+
+TEST_F(LevelSelectSceneTest, StartingALevelChecksTheLivesFirst) {
+    writeLevels(40);
+    storeTopLevel(5);
+    settings()->setIntegerForKey("energy", 0);
+    settings()->setStringForKey("lasttime", GameData::formatTime(GameClock::now()));
+    enterMap();
+    map->startLevel(3, false);
+    app->step(120);
+    EXPECT_NE(LifeShopDialog::_instance, nullptr);
+    EXPECT_EQ(dialogOnMap(), LifeShopDialog::_instance);
+    EXPECT_EQ(app->director().getSceneStackSize(), 1u);
+
+    data()->plusEnergy(5);
+    GameClock::advance(100);
+    map->startLevel(3, false);
+    EXPECT_EQ(data()->getLastEnergyTime(), GameClock::now());
+    EXPECT_EQ(map->getEnergyTime(), 1800.0f);
+    ASSERT_TRUE(app->stepUntil([this] { return app->director().getSceneStackSize() == 2; }, 200));
+    EXPECT_EQ(LevelManager::getInstance()->getLevelId(), 3);
+}
+
+TEST_F(LevelSelectSceneTest, TheMapEndsAtTheBlockOfTheTopLevelUnderALock) {
+    struct Case {
+        int top;
+        int lastShown;
+        bool comingSoon;
+    };
+    const Case cases[] = {{20, 29, false}, {295, 299, true}};
+    writeLevels(300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top);
+        app.reset();
+        storeTopLevel(c.top);
+        restart();
+        openMap();
+        eng::ui::ScrollView* view = map->getScrollView();
+        EXPECT_FLOAT_EQ(view->getInnerContainerSize().height, std::floor(map->getOffsetForLevel(c.lastShown)) + 853.3333f);
+        view->jumpToTop();
+        LevelButton* last = buttonOf(c.lastShown);
+        ASSERT_NE(last, nullptr);
+        EXPECT_NEAR(screenY(last), 426.66666f, 1.0f) << "the last level sits a third of the way up";
+        EXPECT_TRUE(last->getHolder()->isVisible());
+        EXPECT_FALSE(last->getButton()->isEnabled());
+
+        eng::Node* lock = map->getMapLock();
+        EXPECT_TRUE(lock->isVisible());
+        EXPECT_GT(lock->getPositionY(), map->getOffsetForLevel(c.lastShown));
+        const std::string picture = dynamic_cast<eng::ui::ImageView*>(lock)->getFrame()->getTexture()->getPath();
+        EXPECT_EQ(endsWith(picture, "new/Scene/cloud_comingsoon.png"), c.comingSoon) << picture;
+    }
+}
+
+TEST_F(LevelSelectSceneTest, ScrollingRelabelsSegmentsUpwardAndNeverBelowLevelOne) {
+    writeLevels(300);
+    storeTopLevel(295);
+    openMap();
+    eng::ui::ScrollView* view = map->getScrollView();
+    view->jumpToBottom();
+    expectContinuousPath();
+    EXPECT_EQ(map->getSegments()[0]->getFirstLevel(), 1);
+
+    const float top = view->getInnerContainerSize().height - 1280.0f;
+    int highest = 0;
+    for (float y = 0; y <= top; y += 250.0f) {
+        view->setContentOffset(eng::Vec2(0, -y));
+        expectContinuousPath();
+        const BgSegment* last = map->getSegments()[map->getSegments().count - 1];
+        highest = std::max(highest, last->getFirstLevel() + last->getLevelCount() - 1);
+    }
+    EXPECT_GT(highest, map->getCycleLevelCount()) << "numbers go on past the first cycle";
+    view->jumpToTop();
+    ASSERT_NE(buttonOf(299), nullptr);
+    EXPECT_NEAR(screenY(buttonOf(299)), 426.66666f, 1.0f);
+
+    for (float y = top; y >= -500.0f; y -= 250.0f) {
+        view->setContentOffset(eng::Vec2(0, -y));
+        for (int i = 0; i < map->getSegments().count; ++i) ASSERT_GE(map->getSegments()[i]->getFirstLevel(), 1);
+    }
+    expectContinuousPath();
+    EXPECT_EQ(map->getSegments()[0]->getFirstLevel(), 1);
+    ASSERT_NE(buttonOf(1), nullptr);
+    EXPECT_EQ(textOf(DialogKit::find(buttonOf(1)->getHolder(), "label")), "1");
+}
+
+TEST_F(LevelSelectSceneTest, FoxGiftLevelShowsTheGiftBoxUntilItIsPassed) {
+    GameClock::setFake(dayAt(3, 12));  // a Wednesday noon: 36 hours of the period left
+    writeLevels(60);
+    storeTopLevel(32);
+    openMap();
+    LevelButton* gift = buttonOf(32);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_TRUE(endsWith(pictureOf(gift), "new/ui/giftBox.png")) << pictureOf(gift);
+    eng::Node* time = DialogKit::find(gift->getHolder(), "lbl_time");
+    EXPECT_TRUE(time->isVisible());
+    EXPECT_EQ(textOf(time), "1D:12:00:00");
+    EXPECT_TRUE(endsWith(pictureOf(buttonOf(16)), "new/images/egg3.png")) << "level 16 is passed";
+    EXPECT_FALSE(DialogKit::find(buttonOf(16)->getHolder(), "lbl_time")->isVisible());
+
+    // Selecting the gift level shows the gift's rewards, then the start dialog.
+    map->removeAllRegisteredPopups();
+    map->onSelectLevelIndex(32, false);
+    app->step(40);
+    auto* inside = dynamic_cast<FoxBoxShowInsideDlg*>(dialogOnMap());
+    ASSERT_NE(inside, nullptr);
+    EXPECT_TRUE(LevelManager::getInstance()->getCurrentLevel()->hasFoxGift);
+    EXPECT_EQ(LevelStartDialog::_instance, nullptr);
+    inside->close();
+    app->step(40);
+    EXPECT_NE(LevelStartDialog::_instance, nullptr);
+
+    app.reset();
+    storeTopLevel(33);
+    restart();
+    openMap();
+    EXPECT_TRUE(endsWith(pictureOf(buttonOf(32)), "new/images/egg3.png")) << pictureOf(buttonOf(32));
+    EXPECT_FALSE(DialogKit::find(buttonOf(32)->getHolder(), "lbl_time")->isVisible());
+    EXPECT_TRUE(endsWith(pictureOf(buttonOf(33)), "new/images/air3.png")) << "level 33 has mode 2";
+    EXPECT_TRUE(endsWith(pictureOf(buttonOf(48)), "new/ui/giftBox.png"));
+}
+
+TEST_F(LevelSelectSceneTest, BackKeyEndsTheApplicationAndKey140OpensARandomLevel) {
+    writeLevels(40);
+    storeTopLevel(5);
+    enterMap();
+    ASSERT_EQ(map->getRegisteredPopupCount(), 0);
+    app->pressKey(static_cast<eng::KeyCode>(140));
+    app->step(40);
+    ASSERT_NE(LevelStartDialog::_instance, nullptr);
+    EXPECT_GE(LevelManager::getInstance()->getLevelId(), 1);
+    EXPECT_LE(LevelManager::getInstance()->getLevelId(), 40);
+    EXPECT_FALSE(app->director().isEnding());
+    LevelStartDialog::_instance->close();
+    app->step(40);
+
+    app->pressKey(eng::KeyCode::Back);
+    EXPECT_TRUE(app->director().isEnding());
+}
+
+TEST_F(LevelSelectSceneTest, AStoredTopLevelPastTheLastLevelShowsTheLastAsCurrent) {
+    writeLevels(40);
+    storeTopLevel(99999);
+    enterMap();
+    const eng::Vec2 expected = map->getPositionForLevel(40) + eng::Vec2(0, 60);
+    EXPECT_NEAR(map->getLevelIndicator()->getPositionX(), expected.x, 0.5f);
+    EXPECT_NEAR(map->getLevelIndicator()->getPositionY(), expected.y, 0.5f);
+    EXPECT_FALSE(map->getMapLock()->isVisible());
+    ASSERT_NE(buttonOf(40), nullptr);
+    EXPECT_TRUE(buttonOf(40)->getButton()->isEnabled());
+    EXPECT_EQ(app->director().getSceneStackSize(), 1u);
+}
+
+TEST_F(LevelSelectSceneTest, TopBarShowsTheCountsAndFollowsThePlayerData) {
+    writeLevels(40);
+    storeTopLevel(5);
+    settings()->setIntegerForKey("coin", 120);
+    settings()->setIntegerForKey("jewel", 7);
+    enterMap();
+    EXPECT_EQ(textOf(map->getCoinCounter()), "120");
+    EXPECT_EQ(textOf(map->getJewelCounter()), "7");
+    EXPECT_EQ(textOf(map->getEnergyCounter()), "5");
+    data()->plusCoin(5);
+    data()->plusJewel(-2);
+    EXPECT_EQ(textOf(map->getCoinCounter()), "125");
+    EXPECT_EQ(textOf(map->getJewelCounter()), "5");
+
+    data()->setLastEnergyTime(GameClock::now() + 3600);
+    data()->plusEnergy(GameData::UNLIMITED_ENERGY);
+    EXPECT_FALSE(map->getEnergyCounter()->isVisible());
+    EXPECT_FALSE(map->getMapNode("energy_bar/btn_plus")->isVisible());
+    EXPECT_TRUE(map->getMapNode("energy_bar/infinite")->isVisible());
+    data()->plusEnergy(-GameData::UNLIMITED_ENERGY);
+    EXPECT_TRUE(map->getEnergyCounter()->isVisible());
+    EXPECT_EQ(textOf(map->getEnergyCounter()), "5");
+
+    app->tap(map->getMapNode("energy_bar/btn_plus")->convertToWorldSpaceAR(eng::Vec2::ZERO));
+    app->step(40);
+    EXPECT_NE(LifeShopDialog::_instance, nullptr);
+}
+
+TEST_F(LevelSelectSceneTest, GreetingsQueueInOrderAndTheStreakDialogShowsOnceADay) {
+    GameClock::setFake(dayAt(1, 12));  // a Monday: the win-streak period with top level 20
+    settings()->setIntegerForKey("currentspinnerstate", 0);
+    settings()->setIntegerForKey("currentpiggycount", 55);
+    writeLevels(40);
+    storeTopLevel(20);
+    openMap();
+    // Win streak, wheel, piggy bank (no fox gift on a Monday, no quest done).
+    EXPECT_EQ(map->getRegisteredPopupCount(), 3);
+    EXPECT_EQ(data()->getLastWinStreakShowTime(), 0) << "the greeting shows the streak without marking the day";
+    EXPECT_TRUE(map->getMapNode("btn_streak")->isVisible());
+    EXPECT_EQ(textOf(DialogKit::find(map->getMapNode("btn_streak"), "time")), "36:00:00");
+
+    map->showWinStreakDlg(false);
+    EXPECT_EQ(map->getRegisteredPopupCount(), 4);
+    EXPECT_EQ(data()->getLastWinStreakShowTime(), GameClock::now());
+    EXPECT_EQ(settings()->getStringForKey("streaktime", ""), GameData::formatTime(GameClock::now()));
+    GameClock::advance(3600);
+    map->showWinStreakDlg(false);
+    EXPECT_EQ(map->getRegisteredPopupCount(), 4) << "once a local day";
+}
+
+}  // namespace
