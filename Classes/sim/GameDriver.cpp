@@ -163,22 +163,15 @@ void GameDriver::onReport(bool scene, const std::string& name) {
     if (_pendingDialogNames.size() > MAX_PENDING_NAMES) _pendingDialogNames.erase(_pendingDialogNames.begin());
 }
 
-void GameDriver::advanceClock(double seconds) {
-    _simSeconds += seconds;
-    _clockCarry += seconds;
-    // Whole seconds only, and never behind the frames: 60 frames make one clock second.
-    GameClock::Seconds whole = GameClock::Seconds(_clockCarry + 1e-6);
-    if (whole > 0) {
-        GameClock::advance(whole);
-        _clockCarry -= double(whole);
-    }
+void GameDriver::tick() {
+    ++_frames;
+    if (++_ticks % FRAMES_PER_SECOND == 0) GameClock::advance(1);
 }
 
 void GameDriver::step(int frames) {
     for (int i = 0; i < frames; ++i) {
         _director.mainLoop(FRAME_SECONDS);
-        ++_frames;
-        advanceClock(FRAME_SECONDS);
+        tick();
     }
 }
 
@@ -186,7 +179,8 @@ void GameDriver::stepSeconds(int seconds) {
     for (int i = 0; i < seconds; ++i) {
         _director.mainLoop(1.0f);
         ++_frames;
-        advanceClock(1.0);
+        ++_longSeconds;
+        GameClock::advance(1);
     }
 }
 
@@ -323,7 +317,6 @@ void GameDriver::back() {
 bool GameDriver::picture(const std::string& pngPath) {
     if (!_picture) return false;
     const bool saved = _picture(pngPath);
-    ++_frames;
-    advanceClock(FRAME_SECONDS);
+    tick();
     return saved;
 }

@@ -64,7 +64,7 @@ public:
     void stepSeconds(int seconds);
     unsigned frames() const { return _frames; }
     // Game time since launch: every frame stepped, in seconds.
-    double simSeconds() const { return _simSeconds; }
+    double simSeconds() const { return double(_ticks) / FRAMES_PER_SECOND + double(_longSeconds); }
 
     // --- what is on screen ----------------------------------------------------------------------
     // The last scene name reported ("Start", "LevelMap", "GamePlay"), "" before the first.
@@ -115,7 +115,8 @@ private:
     };
 
     void onReport(bool scene, const std::string& name);
-    void advanceClock(double seconds);
+    // One 1/60 s frame has passed: the clock moves on every 60th.
+    void tick();
     // Finds the dialogs now open and gives each new one the reported name of its kind.
     void scanDialogs();
     void openDialogs(std::vector<Popup*>& out);
@@ -126,8 +127,8 @@ private:
     std::unique_ptr<AppDelegate> _app;
     GameDriverHost* _host = nullptr;
     unsigned _frames = 0;
-    double _simSeconds = 0.0;
-    double _clockCarry = 0.0;
+    unsigned long long _ticks = 0;
+    unsigned long long _longSeconds = 0;
     std::string _scene;
     std::vector<Report> _reports;
     // Dialog names reported and not yet matched with the dialog that reported them.
