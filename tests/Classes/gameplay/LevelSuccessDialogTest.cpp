@@ -1,5 +1,6 @@
 #include "Classes/gameplay/LevelDialogFixture.h"
 #include "data/AchievementManager.h"
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/base/RefPtr.h"
 #include "engine/ui/LoadingBar.h"
 #include "gameplay/LevelSuccessDialog.h"
@@ -126,6 +127,33 @@ TEST_F(LevelSuccessDialogTest, ContinueWaitsOneSecondAfterTheJewelsSetOff) {
     EXPECT_EQ(continues, 0);
     app->step(15);
     EXPECT_EQ(continues, 1);
+}
+
+TEST_F(LevelSuccessDialogTest, ThreeJewelsFlyToTheBankAndTheLastOnePaysIt) {
+    auto* dialog = LevelSuccessDialog::create();
+    dialog->initWithLevel(&level);
+    dialog->setOnContinueListener([this] { ++continues; });
+    open(dialog);
+    tap(dialog, "btn_continue");
+    const auto jewels = [dialog] {
+        std::vector<eng::SkeletonAnimation*> found;
+        for (eng::Node* child : dialog->getChildren()) {
+            if (auto* jewel = dynamic_cast<eng::SkeletonAnimation*>(child)) found.push_back(jewel);
+        }
+        return found;
+    };
+    ASSERT_EQ(jewels().size(), 3u);
+    for (eng::SkeletonAnimation* jewel : jewels()) {
+        EXPECT_EQ(jewel->getLocalZOrder(), 100);
+        EXPECT_EQ(jewel->getCurrentAnimationName(0), "zuan1");
+    }
+    EXPECT_EQ(data()->getCurrentPiggyCount(), 10);
+    app->step(120);
+    EXPECT_EQ(continues, 1);
+    EXPECT_TRUE(isOpen(dialog));
+    EXPECT_TRUE(jewels().empty());
+    EXPECT_EQ(data()->getCurrentPiggyCount(), 15);
+    EXPECT_EQ(text(dialog, "pro_node/lbl_piggycount"), "15");
 }
 
 TEST_F(LevelSuccessDialogTest, QuestMarkShowsWhenAQuestIsDone) {
