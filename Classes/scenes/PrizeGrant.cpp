@@ -15,7 +15,7 @@ constexpr const char* kImages[PrizeGrant::KIND_COUNT] = {
 bool PrizeGrant::grant(int kind, int amount) {
     GameData* data = GameData::getInstance();
     if (kind >= 0 && kind < KIND_COINS) {
-        data->plusBoosterCount(static_cast<BoosterType>(kind), amount, true);
+        grantBoosters(static_cast<BoosterType>(kind), amount);
     } else if (kind == KIND_COINS) {
         data->plusCoin(amount);
     } else if (kind == KIND_UNLIMITED_MINUTES) {
@@ -30,6 +30,20 @@ bool PrizeGrant::grant(int kind, int amount) {
         return false;
     }
     return true;
+}
+
+// A booster still locked would swallow the prize (its stock does not grow while locked): the
+// prize unlocks it with exactly the prize as its stock.
+void PrizeGrant::grantBoosters(BoosterType type, int amount) {
+    GameData* data = GameData::getInstance();
+    if (amount <= 0) return;
+    if (data->getBoosterEnabled(type)) {
+        data->plusBoosterCount(type, amount, true);
+        return;
+    }
+    data->setBoosterEnabled(type);
+    while (data->getBoosterCount(type) > amount) data->decBoosterCount(type);
+    if (data->getBoosterCount(type) < amount) data->plusBoosterCount(type, amount - data->getBoosterCount(type), true);
 }
 
 const char* PrizeGrant::imageOf(int kind) { return kind >= 0 && kind < KIND_COUNT ? kImages[kind] : ""; }

@@ -40,6 +40,8 @@ GameData* data() { return GameData::getInstance(); }
 
 }  // namespace
 
+SpinDialog* SpinDialog::_videoOwner = nullptr;
+
 SpinDialog* SpinDialog::create() {
     auto* dialog = new SpinDialog();
     if (!dialog->init()) {
@@ -66,7 +68,7 @@ bool SpinDialog::init() {
     _spinner.initWithNode(DialogKit::require(_root, "spinner", kLayout), data()->getCurrentSpinnerState());
     refresh();
     BridgeRegistry::registerRewardHandler(VIDEO_PLACEMENT, [this](int) { onVideoRewardGift(); });
-    _videoRegistered = true;
+    _videoOwner = this;
     FirebaseAnalyticsHelper::setCurrentDialog("spinner_dlg");
     return true;
 }
@@ -252,10 +254,10 @@ void SpinDialog::grantCycleBonus() {
     // already 2 after the video cycle and 1 after the coin cycle.
     if (data()->getCurrentSpinnerState() == 2) {
         data()->plusCoin(kVideoBonusCoins);
-        data()->plusBoosterCount(BoosterType::Missile, kBonusBoosters, true);
+        PrizeGrant::grantBoosters(BoosterType::Missile, kBonusBoosters);
     } else {
-        data()->plusBoosterCount(BoosterType::RainbowBall, kBonusBoosters, true);
-        data()->plusBoosterCount(BoosterType::PickColor, kBonusBoosters, true);
+        PrizeGrant::grantBoosters(BoosterType::RainbowBall, kBonusBoosters);
+        PrizeGrant::grantBoosters(BoosterType::PickColor, kBonusBoosters);
     }
     if (LevelSelectScene::_instance) LevelSelectScene::_instance->refresh(true);
 }
@@ -279,8 +281,10 @@ void SpinDialog::onClose() {
     Popup::onClose();
 }
 
+// Only the dialog whose handler is registered takes it away: an older wheel going away after
+// a newer one opened must leave the newer one listening.
 void SpinDialog::unregisterVideoHandler() {
-    if (!_videoRegistered) return;
-    _videoRegistered = false;
+    if (_videoOwner != this) return;
+    _videoOwner = nullptr;
     BridgeRegistry::unregisterRewardHandler(VIDEO_PLACEMENT);
 }

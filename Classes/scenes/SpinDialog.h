@@ -50,6 +50,7 @@ protected:
     SpinDialog() = default;
 
 private:
+    static SpinDialog* _videoOwner;  // the dialog whose spin-video handler is registered
     static int storedState();
     void bindNodes();
     bool playAnimation(const char* name);
@@ -78,5 +79,4 @@ private:
     bool _spinning = false;
     bool _collectPending = false;
     bool _bonusPending = false;
-    bool _videoRegistered = false;
 };
