@@ -237,7 +237,9 @@ TEST_F(SpinDialogTest, EverySegmentPaysItsPrizeInEveryState) {
             } else {
                 EXPECT_EQ(data()->getCoin(), coins - cost);
             }
-            if (prize.kind < 3) EXPECT_EQ(data()->getBoosterCount(static_cast<BoosterType>(prize.kind)), boosters + prize.amount);
+            if (prize.kind < 3) {
+                EXPECT_EQ(data()->getBoosterCount(static_cast<BoosterType>(prize.kind)), boosters + prize.amount);
+            }
             if (prize.kind == 4) {
                 EXPECT_TRUE(data()->isUnlimitedEnergy());
                 EXPECT_EQ(data()->getLastEnergyTime(), now + prize.amount * 60);
