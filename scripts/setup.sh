@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev rapidjson-dev libcjson-dev libbox2d-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  fonts-dejavu-core xvfb xauth sox libsox-fmt-all
+  fonts-dejavu-core fonts-wqy-microhei xvfb xauth sox libsox-fmt-all
   xdotool x11-apps netpbm
 )
 

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/text/FontSettings.h"
 
 struct Localization::Table {
     rapidjson::Document document;
@@ -24,6 +25,15 @@ constexpr const char* kTableFiles[Localization::LANGUAGE_COUNT] = {
 
 bool validIndex(int index) { return index >= 0 && index < Localization::LANGUAGE_COUNT; }
 
+// The texts of Korean (6), Japanese (7) and Chinese (8) need faces of their own scripts.
+void applyFontFamily(int index) {
+    eng::FontFamily family = index == 6   ? eng::FontFamily::Korean
+                             : index == 7 ? eng::FontFamily::Japanese
+                             : index == 8 ? eng::FontFamily::Chinese
+                                          : eng::FontFamily::Latin;
+    eng::FontSettings::setFamily(family);
+}
+
 }  // namespace
 
 Localization* Localization::getInstance() {
@@ -42,10 +52,12 @@ Localization::Localization() {
     const int stored = eng::SettingsStore::getInstance()->getIntegerForKey(kLanguageKey, 0);
     _current = validIndex(stored) ? stored : 0;
     loadData(_current);
+    applyFontFamily(_current);
 }
 
 Localization::~Localization() {
     if (_instance == this) _instance = nullptr;
+    applyFontFamily(0);
 }
 
 std::unique_ptr<Localization::Table> Localization::readTable(int index) {
@@ -106,6 +118,7 @@ bool Localization::changeLanguage(int index) {
     if (!table) return false;
     _table = std::move(table);
     _current = index;
+    applyFontFamily(index);
     eng::SettingsStore* store = eng::SettingsStore::getInstance();
     store->setIntegerForKey(kLanguageKey, index);
     store->flush();

@@ -8,12 +8,42 @@
 #include <filesystem>
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/text/FontSettings.h"
 
 namespace eng {
 
 namespace {
 
 constexpr int MAX_POINT_SIZE = 400;
+// Face choices remembered before the memo starts afresh (counters make new texts every frame).
+constexpr std::size_t MAX_FACE_CHOICES = 4096;
+
+// Debian's packaged faces for the scripts of the game's texts. The micro-hei face covers Hangul,
+// kana and the ideographs (and Latin), so it stands behind every family.
+constexpr const char* WQY_MICROHEI = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+constexpr const char* NANUM_GOTHIC = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+constexpr const char* IPA_GOTHIC = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
+constexpr const char* NOTO_CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr const char* DROID_FALLBACK = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+
+bool isAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+}
+
+// The code points of UTF-8 text; a malformed byte counts as itself.
+std::vector<uint32_t> codePoints(const std::string& text) {
+    std::vector<uint32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        if (i + std::size_t(extra) >= text.size()) extra = 0;  // a sequence cut short
+        uint32_t cp = extra == 0 ? lead : lead & (0x3Fu >> extra);
+        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + std::size_t(k)]) & 0x3Fu);
+        out.push_back(cp);
+        i += std::size_t(extra) + 1;
+    }
+    return out;
+}
 
 bool fileExists(const std::string& path) {
     std::error_code ec;
@@ -61,6 +91,8 @@ void SdlTextRenderer::clear() {
     }
     _fonts.clear();
     _fontPaths.clear();
+    _faceChoices.clear();
+    _installed.clear();
 }
 
 void SdlTextRenderer::endFrame() {
@@ -105,6 +137,64 @@ std::string SdlTextRenderer::resolveFontPath(const std::string& font, bool bitma
     return path;
 }
 
+const std::vector<std::string>& SdlTextRenderer::familyFaces(FontFamily family) {
+    static const std::vector<std::string> latin;
+    static const std::vector<std::string> korean{NANUM_GOTHIC, WQY_MICROHEI, NOTO_CJK, DROID_FALLBACK};
+    static const std::vector<std::string> japanese{IPA_GOTHIC, NOTO_CJK, WQY_MICROHEI, DROID_FALLBACK};
+    static const std::vector<std::string> chinese{WQY_MICROHEI, NOTO_CJK, DROID_FALLBACK};
+    switch (family) {
+        case FontFamily::Korean: return korean;
+        case FontFamily::Japanese: return japanese;
+        case FontFamily::Chinese: return chinese;
+        case FontFamily::Latin: break;
+    }
+    return latin;
+}
+
+bool SdlTextRenderer::providesAll(const std::string& path, const std::string& text, int pointSize) {
+    auto installed = _installed.find(path);
+    if (installed == _installed.end()) installed = _installed.emplace(path, fileExists(path)).first;
+    if (!installed->second) return false;
+    TTF_Font* font = fontFor(path, pointSize);
+    if (!font) return false;
+    for (uint32_t cp : codePoints(text)) {
+        if (cp < 0x20) continue;  // line breaks and tabs are laid out, not drawn
+        if (!TTF_GlyphIsProvided32(font, cp)) return false;
+    }
+    return true;
+}
+
+// The family's faces first, then the label's own font, then every other face: the first that
+// has all the glyphs wins; when none has them all, the first face installed.
+std::string SdlTextRenderer::chooseFace(const std::string& labelPath, const std::string& text, int pointSize) {
+    const FontFamily family = FontSettings::getFamily();
+    if (family == FontFamily::Latin && isAscii(text)) return labelPath;
+    std::string key = std::to_string(int(family)) + '\x1f' + labelPath + '\x1f' + text;
+    auto known = _faceChoices.find(key);
+    if (known != _faceChoices.end()) return known->second;
+
+    std::vector<std::string> candidates = familyFaces(family);
+    candidates.push_back(labelPath);
+    for (FontFamily other : {FontFamily::Korean, FontFamily::Japanese, FontFamily::Chinese}) {
+        for (const std::string& face : familyFaces(other)) {
+            if (std::find(candidates.begin(), candidates.end(), face) == candidates.end()) candidates.push_back(face);
+        }
+    }
+    std::string chosen;
+    std::string firstInstalled;
+    for (const std::string& face : candidates) {
+        if (providesAll(face, text, pointSize)) {
+            chosen = face;
+            break;
+        }
+        if (firstInstalled.empty() && _installed[face]) firstInstalled = face;
+    }
+    if (chosen.empty()) chosen = firstInstalled.empty() ? labelPath : firstInstalled;
+    if (_faceChoices.size() >= MAX_FACE_CHOICES) _faceChoices.clear();
+    _faceChoices.emplace(std::move(key), chosen);
+    return chosen;
+}
+
 TTF_Font* SdlTextRenderer::fontFor(const std::string& path, int pointSize) {
     auto key = std::make_pair(path, pointSize);
     auto found = _fonts.find(key);
@@ -144,7 +234,7 @@ SdlTextImage SdlTextRenderer::render(const TextDraw& text, float pixelScale, uin
     uint8_t alpha = std::max(text.color.a, outline > 0 ? text.outlineColor.a : uint8_t(0));
     if (alpha == 0) return {};
     int pointSize = std::clamp(int(std::lround(text.fontSize * pixelScale)), 1, MAX_POINT_SIZE);
-    std::string path = resolveFontPath(text.font, text.bitmapFont);
+    std::string path = chooseFace(resolveFontPath(text.font, text.bitmapFont), text.text, pointSize);
     SDL_Color fill = relativeTo(text.color, alpha);
     SDL_Color stroke = relativeTo(text.outlineColor, alpha);
 

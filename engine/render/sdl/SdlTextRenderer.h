@@ -3,8 +3,10 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 #include "engine/base/Color.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/FontFamily.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -24,6 +26,11 @@ struct SdlTextImage {
 // file, pixel size, alignment and colours, so a label that does not change costs one lookup a
 // frame; textures unused for a while are dropped (score counters make a new text every frame).
 // Owns its fonts and textures; destroy it before the SDL_Renderer and before TTF_Quit.
+//
+// The face follows eng::FontSettings: with a Korean, Japanese or Chinese family every text is
+// drawn with that family's face (the first of its faces installed); with Latin the label's
+// own font. A face that lacks a glyph of the text gives way to the next face that has them
+// all, so no script is drawn as empty boxes while any installed face covers it.
 class SdlTextRenderer {
 public:
     static constexpr const char* SYSTEM_FONT_DIR = "/usr/share/fonts/truetype/dejavu/";
@@ -46,6 +53,13 @@ public:
 
     // Full path of the TrueType file for a label's font name (see the definition for the order).
     std::string resolveFontPath(const std::string& font, bool bitmapFont);
+    // The face `text` is drawn with at `pointSize` when the label's own font is `labelPath`,
+    // under the current font family.
+    std::string chooseFace(const std::string& labelPath, const std::string& text, int pointSize);
+    // The system faces of a family, in order of preference (installed or not).
+    static const std::vector<std::string>& familyFaces(FontFamily family);
+    // True when the face at `path` has a glyph for every character of `text`.
+    bool providesAll(const std::string& path, const std::string& text, int pointSize);
 
 private:
     struct CachedText {
@@ -62,6 +76,8 @@ private:
     std::map<std::pair<std::string, int>, _TTF_Font*> _fonts;
     std::unordered_map<std::string, std::string> _fontPaths;
     std::unordered_map<std::string, CachedText> _texts;
+    std::unordered_map<std::string, std::string> _faceChoices;
+    std::unordered_map<std::string, bool> _installed;
     unsigned _frame = 0;
 };
 
