@@ -14,6 +14,7 @@
 #include "platform/DesktopHost.h"
 #include "platform/VumoBridge.h"
 #include "scenes/PreloadScene.h"
+#include "scenes/StoreProducts.h"
 
 AppDelegate::AppDelegate(const Launch& launch) : _launch(launch) {}
 
@@ -25,7 +26,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return false;
     }
     setUpDirector();
-    VumoBridge::setHost(std::make_unique<DesktopHost>());
+    std::unique_ptr<HostPlatform> host = _launch.makeHost ? _launch.makeHost() : nullptr;
+    VumoBridge::setHost(host ? std::move(host) : std::make_unique<DesktopHost>());
+    // A purchase the host finishes with no shop open still pays, and goods a killed run left
+    // pending are settled.
+    StoreProducts::install();
     PreloadScene::setFixedSeed(_launch.repeatable ? REPEATABLE_SEED : 0);
     return runFirstScene();
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <memory>
+#include "platform/HostPlatform.h"
 
 class Level;
 
@@ -20,6 +23,9 @@ public:
         int level = 0;
         // Seeds rand() with REPEATABLE_SEED, so the same frames draw the same picture.
         bool repeatable = false;
+        // The host the bridge talks to, installed before the first scene reports its name;
+        // null: the desktop host.
+        std::function<std::unique_ptr<HostPlatform>()> makeHost;
     };
 
     explicit AppDelegate(const Launch& launch);

@@ -70,7 +70,7 @@ TEST_F(DesktopKeysTest, EscapeAndBackspaceCloseADialogAsTheBackKey) {
 }
 
 TEST_F(DesktopKeysTest, TheDigitKeyOneIsTheLevelScenesTesterKey) {
-    delegate = std::make_unique<AppDelegate>(AppDelegate::Launch{1, true});
+    delegate = std::make_unique<AppDelegate>(AppDelegate::Launch{1, true, nullptr});
     ASSERT_TRUE(delegate->applicationDidFinishLaunching());
     window->runFrames(2);
     ASSERT_NE(GamePlayLayer::_instance, nullptr);

@@ -66,11 +66,16 @@ protected:
     // Launches without a level (the preload scene first) with a recording host in place of
     // the desktop one.
     PreloadScene* launch() {
-        delegate = std::make_unique<AppDelegate>(AppDelegate::Launch{0, true});
+        AppDelegate::Launch options;
+        options.repeatable = true;
+        options.makeHost = [this] {
+            auto recording = std::make_unique<RecordingHost>();
+            host = recording.get();
+            return recording;
+        };
+        delegate = std::make_unique<AppDelegate>(options);
         if (!delegate->applicationDidFinishLaunching()) return nullptr;
-        auto recording = std::make_unique<RecordingHost>();
-        host = recording.get();
-        VumoBridge::setHost(std::move(recording));
+        if (VumoBridge::getHost() != host) return nullptr;
         app->step();
         preload = layerOf<PreloadScene>(app->director().getRunningScene());
         return preload.get();
