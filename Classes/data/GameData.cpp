@@ -22,6 +22,15 @@ std::string indexedKey(const char* prefix, int index) {
 }
 
 int readInt(const std::string& key, int def) { return store()->getIntegerForKey(key, def); }
+
+// A stored value outside its range (a damaged or edited store) is read as the nearest valid
+// value, with one log line; the store keeps what it holds until the value next changes.
+int readClamped(const std::string& key, int def, int lo, int hi) {
+    const int stored = readInt(key, def);
+    const int value = std::clamp(stored, lo, hi);
+    if (value != stored) eng::log("GameData: stored \"%s\" %d is outside %d..%d; read as %d", key.c_str(), stored, lo, hi, value);
+    return value;
+}
 bool readBool(const std::string& key, bool def) { return store()->getBoolForKey(key, def); }
 std::string readText(const std::string& key, const std::string& def) { return store()->getStringForKey(key, def); }
 GameClock::Seconds readTime(const std::string& key) { return GameData::parseTime(readText(key, "0")); }
@@ -125,7 +134,7 @@ void GameData::load() {
 }
 
 void GameData::loadProgress() {
-    _topLevel = readInt("toplevel", 1);
+    _topLevel = readClamped("toplevel", 1, 1, MAX_TOP_LEVEL);
     // The host asks for the highest level reached from its own thread, so it reads a copy.
     VumoBridge::setTopLevel(_topLevel);
     _preTopLevel = readInt("pretoplevel", 1);
@@ -138,9 +147,9 @@ void GameData::loadProgress() {
 }
 
 void GameData::loadCounters() {
-    _energy = readInt("energy", 0);
-    _coin = readInt("coin", 0);
-    _jewel = readInt("jewel", 0);
+    _energy = readClamped("energy", 0, 0, UNLIMITED_ENERGY);
+    _coin = readClamped("coin", 0, 0, INT_MAX);
+    _jewel = readClamped("jewel", 0, 0, INT_MAX);
     _lastEnergyTime = readTime("lasttime");
     // A fresh install has never counted a life: it starts full. Kept in memory only until
     // the lives next change.
@@ -165,7 +174,7 @@ void GameData::loadSwitches() {
 
 void GameData::loadFeatures() {
     _startCoinRewardTime = readTime("startcoinreward");
-    _coinRewardCount = readInt("coinrewardtime", 0);
+    _coinRewardCount = readClamped("coinrewardtime", 0, 0, MAX_COIN_REWARD_VIDEOS);
     _isFirstLoginFb = readBool("isfirstloginfb", true);
     _lastWinStreakShowTime = readTime("streaktime");
     _spinnerState = readInt("currentspinnerstate", 0);
@@ -173,7 +182,7 @@ void GameData::loadFeatures() {
     _spinnerCoinStep = readInt("spinnercoinstep", 0);
     _spinnerStartTime = readTime("startspinnertime");
     restartDamagedSpinCycle(_spinnerState, _spinnerMovieStep, _spinnerCoinStep);
-    _piggyCount = readInt("currentpiggycount", 0);
+    _piggyCount = readClamped("currentpiggycount", 0, 0, MAX_PIGGY_COUNT);
     _challengeType = readInt("challengeleveltype", 0);
     _challengeIndex = readInt("currentchallengelevelindex", 0);
     _challengeNextTime = readTime("challengenexttime");
@@ -205,7 +214,7 @@ void GameData::onLevelPass(int level, int score, int stars) {
     flush();
 }
 
-int GameData::getLevelStar(int level) const { return readInt(indexedKey("star", level), 0); }
+int GameData::getLevelStar(int level) const { return readClamped(indexedKey("star", level), 0, 0, MAX_LEVEL_STARS); }
 
 int GameData::getLevelMaxScore(int level) const { return readInt(indexedKey("score", level), 0); }
 
@@ -413,7 +422,7 @@ void GameData::setStarterPack() {
 // ---- Win streak ----
 
 int GameData::getCurWinStreak() {
-    _winStreak = readInt("wincount", 0);
+    _winStreak = readClamped("wincount", 0, 0, MAX_WIN_STREAK);
     return _winStreak;
 }
 

@@ -26,6 +26,8 @@ public:
     // plusEnergy(-UNLIMITED_ENERGY) ends an unlimited period with this many lives.
     static constexpr int ENERGY_AFTER_UNLIMITED = 5;
     static constexpr int FRESH_INSTALL_ENERGY = 5;
+    // The highest level the player may play: one past the last level once every level is won.
+    static constexpr int MAX_TOP_LEVEL = MOVIE_FLAG_LEVELS + 1;
     static constexpr int MAX_WIN_STREAK = 3;
     static constexpr int MAX_LEVEL_STARS = 3;
     static constexpr int MAX_COIN_REWARD_VIDEOS = 10;
