@@ -12,6 +12,7 @@
 #include "gameplay/OutofMovesDialog.h"
 #include "gameplay/StreakEndDialog.h"
 #include "gameplay/TeachDlg.h"
+#include "data/Localization.h"
 #include "level/LevelManager.h"
 #include "scenes/SettingsDialog.h"
 
@@ -21,6 +22,7 @@ class LevelDialogs : public LevelDialogFixture {
 protected:
     void TearDown() override {
         LevelManager::destroyInstance();
+        Localization::destroyInstance();
         LevelDialogFixture::TearDown();
     }
     // A shipped level made current, as the map does before play.
@@ -65,6 +67,33 @@ TEST_F(LevelDialogs, BackKeyClosesExactlyTheDialogsThatAllowItAndNoTapOutsideClo
         dialog->removeFromParent();
         dialog->release();
     }
+}
+
+TEST_F(LevelDialogs, OpenDialogsTakeTheTextsOfANewLanguage) {
+    auto* start = LevelStartDialog::create();
+    start->initWithLevel(&level);
+    open(start);
+    auto* offer = OutofMovesDialog::create();
+    offer->initWithLevel(&level);
+    open(offer);
+    auto* retry = LevelRetryDialog::create();
+    retry->initWithLevel(&level);
+    open(retry);
+    ASSERT_TRUE(Localization::getInstance()->changeLanguage(1));
+    EXPECT_EQ(text(start, "lbl_title"), "Niveau 7");
+    EXPECT_EQ(text(start, "btn_play"), "Jouer");
+    EXPECT_EQ(text(start, "lbl_target"), "Sauve tous les copains !");
+    EXPECT_EQ(text(offer, "lbl_title"), "Plus de coups");
+    EXPECT_EQ(text(offer, "lbl_moves"), "+5 coups");
+    EXPECT_EQ(text(offer, "btn_continue"), "Continuer  9");
+    EXPECT_EQ(text(retry, "lbl_title"), "Niveau 7");
+    EXPECT_EQ(text(retry, "btn_restart"), "Réessayer");
+
+    // A closed dialog is no longer told.
+    start->removeFromParent();
+    offer->removeFromParent();
+    retry->removeFromParent();
+    EXPECT_TRUE(Localization::getInstance()->changeLanguage(0));
 }
 
 TEST_F(LevelDialogs, StreakWarningButtonsRunTheirHandlersAndTheBackKeyNeither) {
