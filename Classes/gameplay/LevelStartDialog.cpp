@@ -142,7 +142,8 @@ void LevelStartDialog::onVideoRewardFreeBooster() {
     _level->set_startBooster(LevelItem::VideoItem);
     DialogKit::setShown(_ticks[ITEM_BUTTON_COUNT - 1], false);
     const int item = Math::random(SOLD_ITEM_COUNT);
-    if (_level->startItems[item]) GameData::getInstance()->plusCoin(ITEM_PRICES[item]);
+    // Only an item paid for in coins is refunded; one a video already gave cost nothing.
+    if (_level->startItems[item] && isEnabled(_items[item])) GameData::getInstance()->plusCoin(ITEM_PRICES[item]);
     DialogKit::setShown(_ticks[item], true);
     _level->startItems[item] = true;
     // A disabled button marks the item as free: the close refund passes it over.

@@ -149,6 +149,25 @@ TEST_F(LevelStartDialogTest, VideoItemOnNothingBoughtCostsNothingAndIsPlayed) {
     EXPECT_EQ(level.startItems[0] + level.startItems[1] + level.startItems[2], 1);
 }
 
+TEST_F(LevelStartDialogTest, ASecondVideoReportNeverPaysForAFreeItem) {
+    data()->plusCoin(5000 - data()->getCoin());
+    openStart();
+    for (int i = 0; i < 6; ++i) finishVideo();
+    EXPECT_EQ(data()->getCoin(), 5000);
+}
+
+TEST_F(LevelStartDialogTest, WinStreakIsClearedOutsideItsPeriod) {
+    data()->setCurWinStreak(2);
+    openStart()->removeFromParent();
+    EXPECT_EQ(data()->getCurWinStreak(), 0);
+
+    // Monday with a top level of 15: the period is on.
+    for (int passed = 1; passed < 15; ++passed) data()->onLevelPass(passed, 100, 1);
+    data()->setCurWinStreak(2);
+    openStart();
+    EXPECT_EQ(data()->getCurWinStreak(), 2);
+}
+
 TEST_F(LevelStartDialogTest, VideoForAClosedDialogDoesNothing) {
     data()->plusCoin(5000 - data()->getCoin());
     LevelStartDialog* dialog = openStart();
