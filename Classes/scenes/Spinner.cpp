@@ -1,6 +1,7 @@
 #include "scenes/Spinner.h"
 #include "engine/actions/Actions.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/layout/NodeSearch.h"
 #include "engine/layout/Timeline.h"
 #include "engine/ui/ImageView.h"
 #include "scenes/PrizeGrant.h"
@@ -40,7 +41,8 @@ eng::Node* Spinner::getPivot() const { return DialogKit::find(_node, "pivot"); }
 void Spinner::setState(int state) {
     _state = state;
     if (state == 2) {
-        if (auto* frame = DialogKit::findAs<eng::ui::ImageView>(_node, "frame2")) frame->loadTexture(kSecondLook);
+        // The wheel's picture may sit on the turning pivot or around it: found at any depth.
+        if (auto* frame = dynamic_cast<eng::ui::ImageView*>(eng::seekNodeByName(_node, "frame2"))) frame->loadTexture(kSecondLook);
     }
     eng::Node* labels = DialogKit::find(getPivot(), "labels");
     for (int i = 0; i < SEGMENT_COUNT; ++i) {

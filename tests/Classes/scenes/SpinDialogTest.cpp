@@ -9,6 +9,10 @@
 #include "engine/base/RefPtr.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Scene.h"
+#include "engine/layout/NodeSearch.h"
+#include "engine/render/Texture2D.h"
+#include "engine/sprites/SpriteFrame.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -84,6 +88,12 @@ protected:
     bool shown(const char* path) { return node(path)->isVisible(); }
     float percent(const char* path) { return dynamic_cast<eng::ui::LoadingBar*>(node(path))->getPercent(); }
     bool isOpen() { return dialog->getParent() != nullptr; }
+    static bool showsImage(eng::Node* n, const std::string& image) {
+        auto* view = dynamic_cast<eng::ui::ImageView*>(n);
+        if (!view || !view->getFrame() || !view->getFrame()->getTexture()) return false;
+        const std::string& path = view->getFrame()->getTexture()->getPath();
+        return path.size() >= image.size() && path.compare(path.size() - image.size(), image.size(), image) == 0;
+    }
 
     void tap(const char* path) {
         eng::Node* target = node(path);
@@ -193,6 +203,7 @@ TEST_F(SpinDialogTest, FiveCoinSpinsCostAThousandEachAndEndWithCandiesAndPickers
         SCOPED_TRACE(i);
         open();
         EXPECT_TRUE(shown("btn_spin/img_coin"));
+        EXPECT_TRUE(showsImage(eng::seekNodeByName(node("spinner"), "frame2"), "new/ui/luckybg2.png"));
         EXPECT_FALSE(shown("pro_node/pro_bar"));
         EXPECT_TRUE(shown("pro_node/pro_bar1"));
         EXPECT_FLOAT_EQ(percent("pro_node/pro_bar1"), 20.0f * i);
