@@ -27,6 +27,9 @@ constexpr int MIN_MATCH = 3;
 // The touch is released this far along the aim, at most, and never further sideways.
 constexpr float AIM_DISTANCE = 600.0f;
 constexpr float AIM_HALF_WIDTH = 340.0f;
+// A shaken aim stays this far inside the barrel's 80-degree reach.
+constexpr float MAX_SHAKEN_ANGLE = 79.9f;
+constexpr float PI = 3.14159265358979f;
 
 int key(int x, int y) { return y * 256 + (x + 128); }
 
@@ -301,10 +304,29 @@ float ShotBot::evaluateLanding(int x, int y) {
     return value;
 }
 
+void ShotBot::setAimNoise(float degrees, unsigned seed) {
+    _aimNoise = std::max(0.0f, degrees);
+    _hand.seed(seed);
+}
+
+float ShotBot::normal() {
+    // Box-Muller on the engine's raw output: std::normal_distribution may differ between
+    // standard libraries, the engine's sequence does not.
+    const float u1 = (static_cast<float>(_hand()) + 1.0f) / 4294967296.0f;
+    const float u2 = static_cast<float>(_hand()) / 4294967296.0f;
+    return std::sqrt(-2.0f * std::log(u1)) * std::cos(2.0f * PI * u2);
+}
+
+float ShotBot::shake(float angle) {
+    if (_aimNoise <= 0.0f) return angle;
+    return std::clamp(angle + _aimNoise * normal(), -MAX_SHAKEN_ANGLE, MAX_SHAKEN_ANGLE);
+}
+
 float ShotBot::chooseAngle(Board& board, LevelMode mode, BubbleKind shot, BubbleKind next) {
     _mode = mode;
     _shot = shot;
-    _next = next;
+    // A player plans the shot in hand only.
+    _next = _aimNoise > 0.0f ? BubbleKind() : next;
     snapshot(board);
     std::map<int, float> valueByCell;
     float bestAngle = 0.0f;
@@ -335,5 +357,5 @@ float ShotBot::chooseAngle(Board& board, LevelMode mode, BubbleKind shot, Bubble
             haveBest = true;
         }
     }
-    return bestAngle;
+    return shake(bestAngle);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <random>
 #include <vector>
 #include "core/BubbleKind.h"
 #include "core/LevelMode.h"
@@ -12,8 +13,13 @@ class BubbleSprite;
 // (Board::traceShot, which changes nothing) and scores what each landing would do under the
 // board's landing rules: the same-colour group that would burst, the specials the landing
 // would set off, the bubbles that would lose their anchor and fall, and above all the level's
-// targets that would be freed. It never animates anything and draws no random numbers, so a
-// run stays the same for the same seed.
+// targets that would be freed. It never animates anything and never calls rand(), so a run
+// stays the same for the same seed.
+//
+// With an aim noise it plays like a person: it looks only at the bubble in the cannon (not at
+// the one waiting behind it) and its hand shakes: every aim it settles on is moved by a
+// normally distributed error of the given spread, drawn from its own generator seeded by the
+// run's seed, so the game's rand() stream is left exactly as the exact bot leaves it.
 class ShotBot {
 public:
     // Aims tried, in degrees: -MAX_ANGLE .. MAX_ANGLE in steps of ANGLE_STEP.
@@ -28,6 +34,11 @@ public:
     // The best aim for the bubble `shot` on `board` in a level of `mode`; `next` is the bubble
     // waiting behind it (used to set up the weasel's colour).
     float chooseAngle(Board& board, LevelMode mode, BubbleKind shot, BubbleKind next);
+
+    // A standard deviation of `degrees` for the aiming error (0: the exact bot), its draws
+    // seeded from `seed`.
+    void setAimNoise(float degrees, unsigned seed);
+    float aimNoise() const { return _aimNoise; }
 
 private:
     struct Cell {
@@ -53,6 +64,10 @@ private:
     int collectFalls(const std::vector<char>& gone, std::vector<char>& falls) const;
     bool isAnchor(const Cell& cell) const;
     float targetCloseness(int x, int y) const;
+    // The chosen aim moved by the hand's error, kept inside the barrel's reach.
+    float shake(float angle);
+    // One draw of a standard normal variable.
+    float normal();
 
     std::vector<Cell> _cells;
     // Cell index (or -1) by key(x, y) - _gridBase, rebuilt per decision. A flat table: the
@@ -62,4 +77,7 @@ private:
     LevelMode _mode = LevelMode::None;
     BubbleKind _shot;
     BubbleKind _next;
+    float _aimNoise = 0.0f;
+    // The hand's own generator: a standard engine, so a seed gives the same aims everywhere.
+    std::mt19937 _hand;
 };

@@ -56,7 +56,9 @@ void tearDownPlayer() {
 class Player {
 public:
     Player(const SimRun::Config& config, SimTrace* trace, eng::HeadlessApp& app, GamePlayLayer* layer)
-        : _config(config), _trace(trace), _app(app), _layer(layer), _level(layer->level) {}
+        : _config(config), _trace(trace), _app(app), _layer(layer), _level(layer->level) {
+        _bot.setAimNoise(config.aimNoise, config.seed);
+    }
 
     void play(SimRun::Result& result);
 

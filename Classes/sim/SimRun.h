@@ -25,6 +25,8 @@ public:
         std::vector<float> shots;
         // After the given shots, the bot plays on until the level ends.
         bool bot = false;
+        // The bot's aiming error in degrees (standard deviation); 0 aims exactly.
+        float aimNoise = 0.0f;
         // An existing writable folder for the run's stored settings and logs.
         std::string dataDir;
         unsigned frameCap = DEFAULT_FRAME_CAP;

@@ -58,8 +58,8 @@ bool isAllDigits(const std::string& text) {
 }  // namespace
 
 std::string SimCommandLine::usage() {
-    return "usage: bubble-sim --level FILE|NUMBER [--seed N] [--shots A1,A2,...] [--bot] [--runs K] [--trace] "
-           "[--data DIR]\n";
+    return "usage: bubble-sim --level FILE|NUMBER [--seed N] [--shots A1,A2,...] [--bot] [--aim-noise DEG] "
+           "[--runs K] [--trace] [--data DIR]\n";
 }
 
 bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
@@ -75,7 +75,8 @@ bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& opt
             options.trace = true;
             continue;
         }
-        if (arg != "--level" && arg != "--seed" && arg != "--shots" && arg != "--runs" && arg != "--data") {
+        if (arg != "--level" && arg != "--seed" && arg != "--shots" && arg != "--runs" && arg != "--data" &&
+            arg != "--aim-noise") {
             error = "unknown option '" + arg + "'";
             return false;
         }
@@ -106,6 +107,15 @@ bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& opt
                 return false;
             }
             options.seed = static_cast<unsigned>(number);
+        } else if (arg == "--aim-noise") {
+            // The error is drawn from the bot's own generator seeded by the run's seed, so it
+            // never disturbs the game's rand() stream.
+            float degrees = 0.0f;
+            if (!parseAngle(value, degrees) || degrees < 0.0f || degrees > MAX_AIM_DEGREES) {
+                error = "--aim-noise: '" + value + "' is not an aiming error in degrees (0..80)";
+                return false;
+            }
+            options.aimNoise = degrees;
         } else if (arg == "--shots") {
             if (!parseShots(value, options.shots, error)) return false;
         } else if (arg == "--runs") {

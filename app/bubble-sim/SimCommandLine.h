@@ -11,14 +11,16 @@ struct SimOptions {
     unsigned seed = 1;
     std::vector<float> shots;
     bool bot = false;
+    // --aim-noise DEG: the bot's aiming error, a standard deviation in degrees (0: exact).
+    float aimNoise = 0.0f;
     int runs = 1;
     bool runsGiven = false;
     bool trace = false;
     std::string dataDir;
 };
 
-// bubble-sim --level FILE|NUMBER [--seed N] [--shots A1,A2,...] [--bot] [--runs K] [--trace]
-//            [--data DIR]
+// bubble-sim --level FILE|NUMBER [--seed N] [--shots A1,A2,...] [--bot] [--aim-noise DEG]
+//            [--runs K] [--trace] [--data DIR]
 class SimCommandLine {
 public:
     static constexpr int USAGE_ERROR_STATUS = 2;

@@ -53,6 +53,7 @@ int simulate(const SimOptions& options, SimSetup& setup) {
         config.seed = options.seed + static_cast<unsigned>(i);
         config.shots = options.shots;
         config.bot = options.bot;
+        config.aimNoise = options.aimNoise;
         config.dataDir = setup.runDataDir(config.seed);
         if (config.dataDir.empty()) {
             std::fprintf(stderr, "%s: cannot make the run folder for seed %u\n", PROGRAM, config.seed);

@@ -44,6 +44,7 @@ public:
     Director& getDirector() { return *_director; }
     SdlRenderer& getRenderer() { return *_renderer; }
     bool isHeadless() const { return _options.headless; }
+    SDL_Window* getWindow() const { return _window; }
 
     // Called on the main thread when the window is minimised or loses focus, and when it is
     // restored or regains focus; each only on a change of state.

@@ -83,6 +83,17 @@ TEST_F(SdlWindowAppTest, FrameSizeIsTheDrawableSize) {
     EXPECT_EQ(_app->getDirector().getFrameSize(), Size(360, 640));
 }
 
+TEST_F(SdlWindowAppTest, AResizedWindowGivesTheDirectorItsNewFrameSize) {
+    SDL_SetWindowSize(_app->getWindow(), 480, 600);
+    _app->runFrames(1);
+    EXPECT_EQ(_app->getDirector().getFrameSize(), Size(480, 600));
+    mouse(SDL_MOUSEBUTTONDOWN, 240, 150);
+    std::vector<InputEvent> events = drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NEAR(events[0].location.x, 360.0f, 1e-3f) << "the mouse maps through the new size";
+    EXPECT_NEAR(events[0].location.y, 960.0f, 1e-3f);
+}
+
 TEST_F(SdlWindowAppTest, MouseDragBecomesTouchZeroInDesignCoordinates) {
     mouse(SDL_MOUSEMOTION, 10, 10);               // not held: no touch
     mouse(SDL_MOUSEBUTTONDOWN, 90, 160);
