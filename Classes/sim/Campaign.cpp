@@ -27,7 +27,9 @@ bool running(eng::Node* node) { return node && node->isRunning(); }
 }  // namespace
 
 Campaign::Campaign(GameDriver& driver, const Config& config, CampaignTrace* trace, SimTrace* levelTrace)
-    : _driver(driver), _config(config), _trace(trace), _bot(levelTrace) {}
+    : _driver(driver), _config(config), _trace(trace), _bot(levelTrace) {
+    _bot.setAimNoise(config.aimNoise, config.seed);
+}
 
 Campaign::~Campaign() = default;
 
@@ -151,6 +153,10 @@ void Campaign::onMap() {
 
 void Campaign::inLevel() {
     GamePlayLayer* layer = GamePlayLayer::_instance;
+    if (!_levelEnded && _bot.followBoosterTutorial(_driver, *layer)) {
+        _driver.step(FRAMES_AFTER_TAP);
+        return;
+    }
     if (!_levelEnded && CampaignBot::readyToShoot(*layer)) {
         _bot.shoot(_driver, *layer);
         return;
@@ -208,17 +214,5 @@ Campaign::Result Campaign::run() {
     }
     fill(result);
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (_trace) {
-        CampaignTrace::Totals totals;
-        totals.passed = result.passed;
-        totals.topLevel = result.topLevel;
-        totals.attempts = result.attempts;
-        totals.coins = result.coins;
-        totals.jewels = result.jewels;
-        totals.lives = result.lives;
-        totals.simSeconds = result.simSeconds;
-        totals.wallSeconds = result.wallSeconds;
-        _trace->campaign(totals);
-    }
     return result;
 }

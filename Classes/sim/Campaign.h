@@ -34,6 +34,9 @@ public:
         int levels = 1;
         CampaignPlan::Spend spend = CampaignPlan::Spend::Never;
         unsigned stuckFrames = STUCK_FRAMES;
+        // The bot's aiming error (a standard deviation in degrees) and the seed of its draws.
+        float aimNoise = 0.0f;
+        unsigned seed = 1;
     };
 
     struct Result {
@@ -56,7 +59,8 @@ public:
     Campaign(const Campaign&) = delete;
     Campaign& operator=(const Campaign&) = delete;
 
-    // Plays until `levels` levels are passed or the run is stuck.
+    // Plays until `levels` levels are passed or the run is stuck. The closing line of the
+    // trace is the caller's (CampaignTrace::campaign), written from the result.
     Result run();
 
 private:

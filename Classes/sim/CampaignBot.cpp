@@ -1,6 +1,7 @@
 #include "sim/CampaignBot.h"
 #include "board/Board.h"
 #include "bubbles/BubbleSprite.h"
+#include "core/BoosterType.h"
 #include "core/GameState.h"
 #include "gameplay/GamePlayLayer.h"
 #include "level/Level.h"
@@ -18,7 +19,6 @@ bool CampaignBot::shoot(GameDriver& driver, GamePlayLayer& layer) {
     const float angle = _bot.chooseAngle(*layer.board, level->mode, layer.currentBubble->kind,
                                          next ? next->kind : BubbleKind());
     const eng::Vec2 release = ShotBot::aimPoint(layer.cannonPos, angle);
-    const eng::Vec2 press = layer.cannonPos + (release - layer.cannonPos) * PRESS_FRACTION;
     const int movesBefore = level->remainMove;
     if (_trace) {
         Board::ShotTrace shot;
@@ -26,12 +26,7 @@ bool CampaignBot::shoot(GameDriver& driver, GamePlayLayer& layer) {
         _trace->board(*layer.board);
         _trace->shot(angle, static_cast<int>(layer.currentBubble->kind.value), shot);
     }
-    driver.touchDown(press);
-    driver.step();
-    driver.touchMove(release);
-    driver.step();
-    driver.touchUp(release);
-    driver.step();
+    fireAt(driver, layer, angle);
     // The layer that took the shot may already be gone (a win's scene change is deferred, so
     // it is not), but its level and state are what tell.
     const bool taken = level->remainMove != movesBefore || GameState::_state != GameState::WAITING;
@@ -40,6 +35,30 @@ bool CampaignBot::shoot(GameDriver& driver, GamePlayLayer& layer) {
         _turnPending = true;
     }
     return taken;
+}
+
+void CampaignBot::fireAt(GameDriver& driver, const GamePlayLayer& layer, float angle) {
+    const eng::Vec2 release = ShotBot::aimPoint(layer.cannonPos, angle);
+    const eng::Vec2 press = layer.cannonPos + (release - layer.cannonPos) * PRESS_FRACTION;
+    driver.touchDown(press);
+    driver.step();
+    driver.touchMove(release);
+    driver.step();
+    driver.touchUp(release);
+    driver.step();
+}
+
+bool CampaignBot::followBoosterTutorial(GameDriver& driver, GamePlayLayer& layer) {
+    if (layer.teachBooster < 0) return false;
+    const bool rocketArmed = layer.preparedBooster == static_cast<int>(BoosterType::Missile) && layer.missileNode;
+    if (rocketArmed) {
+        if (GameState::_state != GameState::WAITING || GameState::_isPaused || layer.touchActive) return false;
+        // Straight up: the rocket's strike clears a column wherever it goes.
+        fireAt(driver, layer, 0.0f);
+        return true;
+    }
+    if (!layer.canUseBooster(static_cast<BoosterType>(layer.teachBooster))) return false;
+    return driver.tapButton("btn_booster" + std::to_string(layer.teachBooster + 1));
 }
 
 void CampaignBot::levelStarted(GamePlayLayer& layer) {

@@ -16,10 +16,15 @@ public:
 
     explicit CampaignBot(SimTrace* trace = nullptr) : _trace(trace) {}
 
+    void setAimNoise(float degrees, unsigned seed) { _bot.setAimNoise(degrees, seed); }
     // Whether the layer takes a shot now.
     static bool readyToShoot(const GamePlayLayer& layer);
     // Aims and fires once; true when the layer took the shot.
     bool shoot(GameDriver& driver, GamePlayLayer& layer);
+    // A booster tutorial holds the board until the player presses the booster it points at
+    // ("btn_booster1".."btn_booster3") and, for the rocket, fires it: does the next step of
+    // that and returns true, or false when no tutorial is waiting for the player.
+    bool followBoosterTutorial(GameDriver& driver, GamePlayLayer& layer);
     // Tells the trace about a level scene that has just been entered, each turn that has
     // ended since the last shot, and the level's end.
     void levelStarted(GamePlayLayer& layer);
@@ -28,6 +33,9 @@ public:
     int shots() const { return _shots; }
 
 private:
+    // Press on the aim line, drag along it, release: the player's shot at `angle`.
+    void fireAt(GameDriver& driver, const GamePlayLayer& layer, float angle);
+
     ShotBot _bot;
     SimTrace* _trace;
     int _shots = 0;

@@ -38,40 +38,40 @@ constexpr Step NOTHING[] = {{"btn_close"}};
 constexpr Step FALLBACK[] = {{"btn_close"}, {"btn_ok"}, {"btn_get"}, {"btn_claim"}, {"btn_return"}, {"btn_continue"}};
 constexpr Step TITLE[] = {{"btn_play"}};
 
-#define PLAN(name, steps) DialogPlan{name, steps, int(std::size(steps)), false}
-#define WAITS(name) DialogPlan{name, NOTHING, 0, true}
+#define PLAN(kind, name, steps) DialogPlan{kind, name, steps, int(std::size(steps)), false}
+#define WAITS(kind) DialogPlan{kind, "", NOTHING, 0, true}
 
 const DialogPlan DIALOGS[] = {
-    PLAN("LevelStartDialog", LEVEL_START),
+    PLAN("LevelStartDialog", "level_start", LEVEL_START),
     WAITS("LevelTargetDlg"),
-    PLAN("TeachDlg", CLOSE),
+    PLAN("TeachDlg", "", CLOSE),
     WAITS("HintWinStreakDlg"),
-    PLAN("OutofMovesDialog", OUT_OF_MOVES),
-    PLAN("StreakEndDialog", STREAK_END),
-    PLAN("LevelRetryDialog", RETRY),
-    PLAN("FirstLevelSuccessDlg", FIRST_WIN),
-    PLAN("LevelSuccessDialog", SUCCESS),
-    PLAN("OpenRewardDialog", OPEN_REWARD),
-    PLAN("FoxBoxShowInsideDlg", FOX_BOX),
-    PLAN("FoxGiftHintDlg", FOX_HINT),
-    PLAN("WinStreakDialog", WIN_STREAK),
+    PLAN("OutofMovesDialog", "", OUT_OF_MOVES),
+    PLAN("StreakEndDialog", "", STREAK_END),
+    PLAN("LevelRetryDialog", "level_retry", RETRY),
+    PLAN("FirstLevelSuccessDlg", "", FIRST_WIN),
+    PLAN("LevelSuccessDialog", "", SUCCESS),
+    PLAN("OpenRewardDialog", "", OPEN_REWARD),
+    PLAN("FoxBoxShowInsideDlg", "", FOX_BOX),
+    PLAN("FoxGiftHintDlg", "", FOX_HINT),
+    PLAN("WinStreakDialog", "", WIN_STREAK),
     WAITS("GetRewardDialog"),
-    PLAN("LifeShopDialog", LIFE_SHOP),
-    PLAN("CoinShopDialog", COIN_SHOP),
-    PLAN("JewelShopDialog", CLOSE),
-    PLAN("SpinDialog", SPIN),
-    PLAN("QuestsDialog", CLOSE),
-    PLAN("PiggyBankDlg", CLOSE),
-    PLAN("FirstBuyThingsDlg", CLOSE),
-    PLAN("SettingsDialog", CLOSE),
-    PLAN("QuitChallengeDialog", QUIT_CHALLENGE),
-    PLAN("PurchaseRocketDialog", CLOSE),
-    PLAN("PurchaseMagicCandyDialog", CLOSE),
-    PLAN("PurchaseColorPickerDialog", CLOSE),
-    PLAN("BoosterPickColorDialog", CLOSE),
+    PLAN("LifeShopDialog", "life_shop", LIFE_SHOP),
+    PLAN("CoinShopDialog", "coin_shop", COIN_SHOP),
+    PLAN("JewelShopDialog", "jewel_shop", CLOSE),
+    PLAN("SpinDialog", "spinner_dlg", SPIN),
+    PLAN("QuestsDialog", "quest_dlg", CLOSE),
+    PLAN("PiggyBankDlg", "piggy_bank", CLOSE),
+    PLAN("FirstBuyThingsDlg", "first_buy", CLOSE),
+    PLAN("SettingsDialog", "settings", CLOSE),
+    PLAN("QuitChallengeDialog", "challenge_quit", QUIT_CHALLENGE),
+    PLAN("PurchaseRocketDialog", "buy_rocketbooster", CLOSE),
+    PLAN("PurchaseMagicCandyDialog", "buy_magicbooster", CLOSE),
+    PLAN("PurchaseColorPickerDialog", "buy_colorpickerbooster", CLOSE),
+    PLAN("BoosterPickColorDialog", "", CLOSE),
 };
-const DialogPlan FALLBACK_PLAN = PLAN(nullptr, FALLBACK);
-const DialogPlan SCENES[] = {PLAN("Start", TITLE)};
+const DialogPlan FALLBACK_PLAN = PLAN(nullptr, "", FALLBACK);
+const DialogPlan SCENES[] = {PLAN("Start", "", TITLE)};
 
 #undef PLAN
 #undef WAITS
@@ -80,7 +80,7 @@ const DialogPlan SCENES[] = {PLAN("Start", TITLE)};
 
 const CampaignPlan::DialogPlan& CampaignPlan::forDialog(const std::string& className, const std::string& name) {
     for (const DialogPlan& plan : DIALOGS) {
-        if (className == plan.dialog || (!name.empty() && name == plan.dialog)) return plan;
+        if (className == plan.dialog || (!name.empty() && name == plan.name)) return plan;
     }
     return FALLBACK_PLAN;
 }

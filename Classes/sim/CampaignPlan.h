@@ -21,9 +21,10 @@ public:
     };
 
     struct DialogPlan {
-        // A dialog class ("OutofMovesDialog") or analytics name ("level_start"); null for the
-        // fallback.
+        // A dialog class ("OutofMovesDialog"), or a screen name ("Start"); null for the fallback.
         const char* dialog;
+        // The dialog's analytics name ("level_start"), "" for a dialog that reports none.
+        const char* name;
         const Step* steps;
         int count;
         // Dialogs that close on their own: wait instead of pressing anything.

@@ -132,21 +132,22 @@ bool GameDriver::launch(const Config& config, std::string& error) {
     AppDelegate::Launch launch;
     launch.level = config.level;
     launch.repeatable = true;
+    // The driver's own host: every report reaches the driver from the first scene on, and no
+    // answer waits on another thread.
+    launch.makeHost = [this, videos = config.videos]() -> std::unique_ptr<HostPlatform> {
+        auto host = std::make_unique<GameDriverHost>([this](GameDriverHost::Report kind, const std::string& name) {
+            if (kind != GameDriverHost::Report::Button) onReport(kind == GameDriverHost::Report::Scene, name);
+        });
+        host->setVideosAvailable(videos);
+        _host = host.get();
+        return host;
+    };
     _app = std::make_unique<AppDelegate>(launch);
     if (!_app->applicationDidFinishLaunching()) {
         error = config.level > 0 ? "level " + std::to_string(config.level) + " cannot be opened"
                                  : "the first screen cannot be built";
         return false;
     }
-    // The delegate installs the desktop host; the driver's own host replaces it, so every
-    // report from here on reaches the driver and no answer waits on another thread.
-    auto host = std::make_unique<GameDriverHost>(
-        [this](GameDriverHost::Report kind, const std::string& name) {
-            if (kind != GameDriverHost::Report::Button) onReport(kind == GameDriverHost::Report::Scene, name);
-        });
-    host->setVideosAvailable(config.videos);
-    _host = host.get();
-    VumoBridge::setHost(std::move(host));
     return true;
 }
 
