@@ -50,7 +50,8 @@ void JewelPricedShop::openJewelShopInstead() {
     eng::Node* parent = getParent();
     const int z = getLocalZOrder();
     close();
-    if (!parent) return;
+    // A second tap during the close finds the jewel shop already on its way.
+    if (!parent || JewelShopDialog::_instance) return;
     if (JewelShopDialog* shop = JewelShopDialog::create()) shop->show(parent, z);
 }
 

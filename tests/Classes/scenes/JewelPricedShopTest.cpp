@@ -2,6 +2,7 @@
 #include <functional>
 #include "Classes/scenes/ShopFixture.h"
 #include "core/BoosterType.h"
+#include "data/Localization.h"
 #include "engine/ui/Button.h"
 #include "scenes/CoinShopDialog.h"
 #include "scenes/JewelShopDialog.h"
@@ -9,6 +10,7 @@
 #include "scenes/PurchaseColorPickerDialog.h"
 #include "scenes/PurchaseMagicCandyDialog.h"
 #include "scenes/PurchaseRocketDialog.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -189,4 +191,34 @@ TEST_F(JewelPricedShopTest, TheVideoButtonHidesWithoutAVideo) {
     LifeShopDialog* shop = LifeShopDialog::create();
     ASSERT_TRUE(shop->initWithScene(nullptr));
     EXPECT_FALSE(at(root(shop), "btn_guang")->isVisible());
+}
+
+TEST_F(JewelPricedShopTest, ALayoutMissingItsButtonsStillOpensAndSaysWhatIsMissing) {
+    env->writeDataFile("new/Scene/coin_shop.csb",
+                       "{\"type\": \"Node\", \"name\": \"root\", \"size\": [720, 1280], \"children\": ["
+                       "{\"type\": \"Text\", \"name\": \"lbl_title\", \"text\": \"\"}]}");
+    LogCapture log;
+    CoinShopDialog* shop = open(CoinShopDialog::create());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shown<CoinShopDialog>(), shop);
+    EXPECT_EQ(textOf(root(shop), "lbl_title"), "Coin Shop");
+    auto lines = [&log](const std::string& line) {
+        int n = 0;
+        for (const std::string& l : log.lines()) n += l == line;
+        return n;
+    };
+    EXPECT_EQ(lines("new/Scene/coin_shop.csb: no node btn_buy1"), 1);
+    EXPECT_EQ(lines("new/Scene/coin_shop.csb: no node btn_close"), 1);
+    shop->onClickBuy(0);  // still refused or paid by the rules, without its button
+    EXPECT_EQ(data()->getCoin(), 0);
+}
+
+TEST_F(JewelPricedShopTest, TheTextsFollowALanguageChangeWhileOpen) {
+    CoinShopDialog* shop = open(CoinShopDialog::create());
+    ASSERT_EQ(textOf(root(shop), "lbl_pack1"), "3000 Coins");
+    ASSERT_TRUE(Localization::getInstance()->changeLanguage(1));  // French
+    const std::string french = DialogKit::localized("lobby_coinstore_coins");
+    EXPECT_NE(french, "Coins");
+    EXPECT_EQ(textOf(root(shop), "lbl_pack1"), "3000 " + french);
+    EXPECT_EQ(textOf(root(shop), "lbl_title"), DialogKit::localized("lobby_coinstore_title"));
 }
