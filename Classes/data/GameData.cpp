@@ -31,6 +31,7 @@ int readClamped(const std::string& key, int def, int lo, int hi) {
     if (value != stored) eng::log("GameData: stored \"%s\" %d is outside %d..%d; read as %d", key.c_str(), stored, lo, hi, value);
     return value;
 }
+
 bool readBool(const std::string& key, bool def) { return store()->getBoolForKey(key, def); }
 std::string readText(const std::string& key, const std::string& def) { return store()->getStringForKey(key, def); }
 GameClock::Seconds readTime(const std::string& key) { return GameData::parseTime(readText(key, "0")); }
