@@ -6,12 +6,28 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GamePlayLayer.h"
+#include "scenes/PurchaseColorPickerDialog.h"
+#include "scenes/PurchaseMagicCandyDialog.h"
+#include "scenes/PurchaseRocketDialog.h"
+#include "ui/DialogKit.h"
+#include "ui/Util.h"
 
 namespace {
 constexpr int CLICK_SOUND = 38;
+// Top levels that unlock the rocket, the rainbow ball and the brush.
+constexpr int UNLOCK_LEVELS[BOOSTER_TYPE_COUNT] = {6, 15, 30};
 
 void setVisible(eng::Node* node, bool visible) {
     if (node) node->setVisible(visible);
+}
+
+Popup* createPurchaseDialog(BoosterType type) {
+    switch (type) {
+        case BoosterType::Missile: return PurchaseRocketDialog::create();
+        case BoosterType::RainbowBall: return PurchaseMagicCandyDialog::create();
+        case BoosterType::PickColor: return PurchaseColorPickerDialog::create();
+    }
+    return nullptr;
 }
 }  // namespace
 
@@ -27,10 +43,24 @@ bool BoosterButton::init(BoosterType type, eng::Node* button, GamePlayLayer* lay
     if (auto* widget = dynamic_cast<eng::ui::Button*>(button)) {
         widget->addClickEventListener([this](eng::Ref*) { onPressed(); });
     }
+    if (auto* plus = dynamic_cast<eng::ui::Button*>(_plus)) {
+        plus->addClickEventListener([this, plus](eng::Ref*) { Util::doButtonClick(plus, [this] { onPlusPressed(); }); });
+    }
     refresh();
     GameData::getInstance()->setBoosterListener(type, [this] { refresh(); });
+    _listening = true;
     return true;
 }
+
+void BoosterButton::onDestroy() {
+    if (!_listening) return;
+    _listening = false;
+    // A restart builds the next level scene before this one is freed: its buttons listen now.
+    if (GamePlayLayer::_instance != _layer) return;
+    GameData::getInstance()->setBoosterListener(_type, nullptr);
+}
+
+int BoosterButton::getUnlockLevel() const { return UNLOCK_LEVELS[static_cast<int>(_type)]; }
 
 void BoosterButton::refresh() {
     GameData* data = GameData::getInstance();
@@ -49,19 +79,28 @@ void BoosterButton::refresh() {
     if (_count && _shownCount > 0) _count->setString(std::to_string(_shownCount));
 }
 
+void BoosterButton::onPlusPressed() {
+    GamePlayLayer* layer = GamePlayLayer::_instance;
+    Popup* shop = createPurchaseDialog(_type);
+    if (layer && shop) shop->show(layer, GamePlayLayer::POPUP_Z_ORDER);
+}
+
 void BoosterButton::onPressed() {
     int index = static_cast<int>(_type);
     if (!_layer || _layer->friendThrowing) return;
     if (_layer->teachBooster != -1 && _layer->teachBooster != index) return;
     GameData* data = GameData::getInstance();
+    _layer->endBoosterTeach();
     // The rocket tutorial lasts until the rocket is fired.
     if (!(index == 0 && data->getBoosterCount(_type) != 0)) _layer->teachBooster = -1;
-    if (!data->getBoosterEnabled(_type)) return;
+    if (!data->getBoosterEnabled(_type)) {
+        _layer->showNotice(DialogKit::format("Unlocks at level %d", getUnlockLevel()));
+        return;
+    }
     if (_layer->canUseBooster(_type)) {
         SoundManager::getInstance()->playEffectSound(CLICK_SOUND);
         if (data->getBoosterCount(_type) < 1) {
-            // The purchase dialogs of the shop are not part of the level scene yet.
-            eng::log("BoosterButton: no stock of booster %d", index);
+            onPlusPressed();
             return;
         }
         _layer->prepareBooster(_type);

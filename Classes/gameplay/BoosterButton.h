@@ -19,6 +19,13 @@ public:
     void refresh();
     // The button was pressed.
     void onPressed();
+    // "btn_plus" was pressed: the booster's purchase dialog.
+    void onPlusPressed();
+    // Drops GameData's stock listener while it is still this button's (a newer level scene may
+    // have installed its own); the layer calls it before it goes.
+    void onDestroy();
+    // The top level that unlocks this booster.
+    int getUnlockLevel() const;
 
     BoosterType getType() const { return _type; }
     eng::Node* getButton() const { return _button; }
@@ -33,4 +40,5 @@ private:
     eng::ui::Text* _count = nullptr;
     eng::Node* _plus = nullptr;
     int _shownCount = 0;
+    bool _listening = false;
 };

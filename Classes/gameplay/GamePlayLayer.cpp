@@ -13,6 +13,7 @@
 #include "engine/actions/RotateBy.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/base/Log.h"
+#include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/layout/LayoutLoader.h"
@@ -32,6 +33,7 @@
 #include "gameplay/LabelEffectLayer.h"
 #include "level/LevelManager.h"
 #include "platform/FirebaseAnalyticsHelper.h"
+#include "ui/DialogKit.h"
 
 GamePlayLayer* GamePlayLayer::_instance = nullptr;
 
@@ -79,6 +81,9 @@ void GamePlayLayer::onDestroy() {
 }
 
 GamePlayLayer::~GamePlayLayer() {
+    // A layer left without onDestroy (a test, the simulator, a scene torn down) must not leave
+    // GameData calling into its freed buttons.
+    for (BoosterButton& button : boosterButtons) button.onDestroy();
     if (eng::Director* director = eng::Director::getInstance()) {
         director->getTextureCache()->removeUnusedTextures();
     }
@@ -98,6 +103,8 @@ bool GamePlayLayer::init() {
     SoundManager::getInstance()->playMusic(normalMusic(), true);
     effectLayer = eng::Layer::create();
     addChild(effectLayer, EFFECT_Z_ORDER);
+    overlay.init(this, OVERLAY_Z_ORDER);
+    overlay.reset(false, -1, false);
     loadFromCsb();
     createBoard();
     if (!board) return false;
@@ -105,6 +112,7 @@ bool GamePlayLayer::init() {
     addChild(scoreLayer, SCORE_Z_ORDER);
     labelEffectLayer = LabelEffectLayer::create();
     addChild(labelEffectLayer, LABEL_EFFECT_Z_ORDER);
+    createNoticeLabel();
     bonusAngle = 0.0f;
     createHintLines();
     installLevelListeners();
@@ -186,6 +194,13 @@ void GamePlayLayer::loadTopBar(eng::Node* root) {
         if (starMarks[i]) starMarks[i]->setVisible(false);
     }
     lblScore = find<eng::ui::Text>(topBar, "lbl_score");
+    lblLevel = find<eng::ui::Text>(topBar, "lbl_level");
+    if (lblLevel) {
+        std::string title = level->isChallenge ? DialogKit::format("Challenge %d", level->levelNumber)
+                                               : DialogKit::format("Level %d", level->levelNumber);
+        std::string goal = DialogKit::localized(("ingame_startpopup_clearcondition_" + std::to_string(mode) + "_n").c_str());
+        lblLevel->setString(goal.empty() ? title : title + "  " + goal);
+    }
 }
 
 void GamePlayLayer::loadScoreBarGeometry() {
@@ -211,15 +226,7 @@ void GamePlayLayer::loadBottomBar(eng::Node* root) {
     }
     btnSetting = find<eng::Node>(bottomBar, "btn_setting");
     if (auto* button = dynamic_cast<eng::ui::Button*>(btnSetting)) {
-        button->addClickEventListener([this](eng::Ref*) {
-            // The settings dialog is not part of the level scene yet: the button pauses and
-            // resumes play.
-            if (GameState::_isPaused) {
-                resumeGame();
-            } else {
-                pauseGame();
-            }
-        });
+        button->addClickEventListener([this](eng::Ref*) { onSettingsPressed(); });
     }
     GameData* data = GameData::getInstance();
     for (int i = 0; i < BOOSTER_TYPE_COUNT; ++i) {
@@ -291,6 +298,9 @@ void GamePlayLayer::loadCharacters(eng::Node* root) {
         }
     }
     if (heroPigButton) heroPigButton->setVisible(false);
+    if (auto* button = dynamic_cast<eng::ui::Button*>(heroPigButton)) {
+        button->addClickEventListener([this](eng::Ref*) { onHeroPigPressed(); });
+    }
     friendNode = takeNode(root, "friendnode", 5);
     friendCharacter = eng::LayoutLoader::createNode(CHARACTER_LAYOUT);
     friendTimeline = eng::LayoutLoader::createTimeline(CHARACTER_LAYOUT);
@@ -346,15 +356,19 @@ void GamePlayLayer::onTargetChanged(int done) {
 
 void GamePlayLayer::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
-    // There is no loading cover yet: the listeners go in as soon as the scene is on screen.
-    registerListeners();
-    showLevelTargetDlg();
+    overlay.open([this] {
+        registerListeners();
+        showLevelTargetDlg();
+    });
 }
 
 void GamePlayLayer::registerListeners() {
     eng::EventDispatcher* dispatcher = getEventDispatcher();
     auto* keys = eng::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](eng::KeyCode key, eng::Event*) { onKeyReleased(key); };
+    keys->onKeyReleased = [this](eng::KeyCode key, eng::Event* event) {
+        if (key == eng::KeyCode::Back || key == eng::KeyCode::Backspace) event->stopPropagation();
+        onKeyReleased(key);
+    };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
     auto* touches = eng::EventListenerTouchOneByOne::create();
     touches->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
@@ -397,7 +411,13 @@ void GamePlayLayer::showBottomBar() {
 
 void GamePlayLayer::update(float) {
     if (GameState::_isPaused) return;
-    if (GameState::_isEnded && !GameState::_isBonusTime) endGame();
+    // Once per level: a resume after the end (the settings' back button) must not pay again.
+    if (GameState::_isEnded && !GameState::_isBonusTime && !endHandled) {
+        endHandled = true;
+        endGame();
+        return;
+    }
+    firePendingShot();
     eng::Scene* scene = dynamic_cast<eng::Scene*>(getParent());
     if (!scene || !scene->getPhysicsWorld()) return;
     float top = board->getTopHeight();
@@ -435,6 +455,13 @@ void GamePlayLayer::resumeGame() {
 }
 
 void GamePlayLayer::onKeyReleased(eng::KeyCode key) {
+    if (key == eng::KeyCode::Back || key == eng::KeyCode::Backspace) {
+        // The back key opens the pause menu, as the settings button does, while a level is
+        // played; open dialogs take the key before the layer sees it.
+        if (GameState::_isPaused || GameState::_isEnded || GameState::_state < GameState::WAITING) return;
+        onSettingsPressed();
+        return;
+    }
     if (static_cast<int>(key) != KEY_LOSE_MOVES) return;
     level->decRemainMove(100);
 }

@@ -4,7 +4,8 @@
 //   GamePlayLayerCannon.cpp    aiming, firing, the cannon bubbles, friend gauge, fruit cannon
 //   GamePlayLayerPhysics.cpp   falling bodies, baskets and their contacts
 //   GamePlayLayerFeedback.cpp  fever, score bar, combo, words and effects
-//   GamePlayLayerFlow.cpp      the goal banner, tutorials and the end of a level
+//   GamePlayLayerFlow.cpp      the goal banner, tutorials, the end of a level, settings, hero pig
+//   GamePlayLayerControls.cpp  which presses belong to the bars and buttons, notices, booster tutorial
 #include <cstdint>
 #include <string>
 #include "board/BoardHost.h"
@@ -17,6 +18,7 @@
 #include "gameplay/Fox.h"
 #include "gameplay/Pots.h"
 #include "gameplay/Tiko.h"
+#include "scenes/LoadingScreen.h"
 #include "ui/ScaledLayer.h"
 
 namespace eng {
@@ -39,6 +41,7 @@ class BubbleSprite;
 class HintLine;
 class LabelEffectLayer;
 class Level;
+class Popup;
 class SpawnManager;
 
 // The layer of the level scene: builds the scene from "new/Scene/GameScene.csb", owns the
@@ -63,6 +66,7 @@ public:
     static constexpr int SPECIAL_BUBBLE_Z_ORDER = 3;
     // The engine's key code of the digit 1: a tester's key that spends every move.
     static constexpr int KEY_LOSE_MOVES = 77;
+    static constexpr int OVERLAY_Z_ORDER = 1000;
     static constexpr int HINT_LINE_COUNT = BUBBLE_COLOR_COUNT;
 
     // The live layer: the one most recently constructed. Not cleared by its destructor.
@@ -101,6 +105,19 @@ public:
     void closeButtonTouch() {}
     void refresh(BoosterType) {}
     void onKeyReleased(eng::KeyCode key);
+    // The settings button: pauses play and opens the in-level settings.
+    void onSettingsPressed();
+    // The hero pig's "+5" button.
+    void onHeroPigPressed();
+    // Starts the guided first use of booster 0..2 (the tutorial hand on its button).
+    void startBoosterTeach(int booster);
+    // Removes the booster tutorial's hand and shade.
+    void endBoosterTeach();
+    // A short line of text above the board saying why a press did nothing.
+    void showNotice(const std::string& text);
+    // Whether a press at this world point lands on one of the level's bars or controls, which
+    // never aims the cannon.
+    bool isOnControl(const eng::Vec2& worldPoint) const;
 
     // --- cannon (GamePlayLayerCannon.cpp) -----------------------------------------------------
     bool onTouchBegan(eng::Touch* touch, eng::Event* event);
@@ -241,6 +258,16 @@ public:
     LabelEffectLayer* labelEffectLayer = nullptr;
     // The result the level end recorded: 0 while playing, 1 won, -1 lost.
     int levelResult = 0;
+    // The per-frame update has handed the won level to endGame (it does so once per level).
+    bool endHandled = false;
+    // The level's number and goal in the top bar.
+    eng::ui::Text* lblLevel = nullptr;
+    eng::ui::Text* lblGoal = nullptr;
+    eng::ui::Text* lblNotice = nullptr;
+    bool hasPendingShot = false;
+    eng::Vec2 pendingShotTarget;
+    // The cover shown while the scene changes (z-order 1000).
+    LoadingScreen overlay;
 
 protected:
     GamePlayLayer() = default;
@@ -258,6 +285,7 @@ private:
     void createHintLines();
     void installLevelListeners();
     void registerListeners();
+    void createNoticeLabel();
     void onTargetChanged(int done);
     // Takes a layout node out of its parent and adds it to the layer; null stays null.
     eng::Node* takeNode(eng::Node* root, const std::string& name, int z);
@@ -268,11 +296,30 @@ private:
     void placeSpecialInCannon(BubbleSprite* bubble);
     void placeFriendRainbow();
     void turnCannon(float angle);
+    // A release the cannon could not take yet (the rainbow ball was still arriving) is fired
+    // as soon as it is ready.
+    void firePendingShot();
     eng::Vec2 cannonMidpoint() const;
 
     // Flow helpers (GamePlayLayerFlow.cpp).
     void showLevelTargetDlg();
+    void showTutorialDialogs();
+    bool winStreakHintDue() const;
+    void showWinStreakHint();
+    void showPopup(Popup* popup);
     void recordWin();
     void recordLoss();
+    void showFirstWinOfTheDay();
+    void showSuccessDialog();
+    void showRetryDialog();
+    void showOutofMovesDialog();
+    // The player's top level, inside the win-streak period, with a streak of exactly 1: a loss
+    // or a quit now would end the streak, so the warning comes first.
+    bool streakAtStake() const;
+    void onOutofMovesQuit();
+    void onSettingsRestart();
+    void onSettingsQuit();
+    void leaveToMap();
+    void quitChallenge();
     void hideHeroPig(const std::string& animation, bool move);
 };

@@ -4,6 +4,7 @@
 #include "cache/Particle.h"
 #include "cache/SoundManager.h"
 #include "cache/spine/Spine.h"
+#include "data/AchievementManager.h"
 #include "data/GameData.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "gameplay/GamePlayLayer.h"
@@ -44,6 +45,7 @@ void GamePlayLayer::prepareBooster(BoosterType type) {
             });
             break;
         case BoosterType::RainbowBall:
+            AchievementManager::getInstance()->onUseItem(BoosterType::RainbowBall);
             pushBackCannonBubbles([this] {
                 SoundManager::getInstance()->playSound(SOUND_RAINBOW_SET);
                 placeSpecialInCannon(spawnManager->createBubbleSpriteAlways(

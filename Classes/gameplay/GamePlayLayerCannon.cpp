@@ -82,7 +82,9 @@ void GamePlayLayer::hideHintLine() {
 }
 
 bool GamePlayLayer::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    if (touchActive || friendThrowing) return false;
+    // A press on a bar or a control belongs to it, never to the cannon. A press while the
+    // friend's rainbow ball is on its way is tracked: its release fires the ball once it is in.
+    if (touchActive || isOnControl(touch->getLocation())) return false;
     // During the rocket tutorial only the armed rocket may be aimed.
     if (teachBooster != -1 && !(teachBooster == 0 && preparedBooster == 0)) return false;
     touchActive = true;
@@ -116,9 +118,17 @@ void GamePlayLayer::onTouchEnded(eng::Touch* touch, eng::Event*) {
         cannon.playBatteryActionWithType(BatteryType::TouchUp);
     }
     hideHintLine();
-    if (friendThrowing || GameState::_isPaused || GameState::_isEnded) return;
-    if (GameState::_state != GameState::WAITING || !lineWasActive || !cannonReady) return;
+    if (GameState::_isPaused || GameState::_isEnded || GameState::_state != GameState::WAITING) return;
     eng::Vec2 target = touch->getLocation();
+    if (friendThrowing || (!cannonReady && preparedBooster == NO_BOOSTER)) {
+        // The ball is still arriving: keep the aim and fire it once the cannon is loaded.
+        if (target.y >= cannonPos.y + AIM_MIN_HEIGHT) {
+            hasPendingShot = true;
+            pendingShotTarget = target;
+        }
+        return;
+    }
+    if (!lineWasActive || !cannonReady) return;
     float angle = Math::getRotation(cannonPos, target);
     if (preparedBooster == 1 || preparedBooster == 2) return;
     if (preparedBooster == NO_BOOSTER) {
@@ -133,6 +143,23 @@ void GamePlayLayer::onTouchEnded(eng::Touch* touch, eng::Event*) {
 }
 
 void GamePlayLayer::onTouchCancelled(eng::Touch* touch, eng::Event* event) { onTouchEnded(touch, event); }
+
+void GamePlayLayer::firePendingShot() {
+    if (!hasPendingShot) return;
+    if (GameState::_isPaused || GameState::_isEnded || GameState::_state != GameState::WAITING) {
+        hasPendingShot = false;
+        return;
+    }
+    if (friendThrowing || !cannonReady || !currentBubble || touchActive) return;
+    hasPendingShot = false;
+    float angle = 0.0f;
+    eng::Vec2 p1;
+    eng::Vec2 p2;
+    bool rebound = false;
+    if (preparedBooster != NO_BOOSTER || !board->calcHintLinePos(pendingShotTarget, angle, p1, rebound, p2)) return;
+    GameState::_state = GameState::FLYING;
+    shootBubble(pendingShotTarget);
+}
 
 // --- firing ---------------------------------------------------------------------------------------
 
@@ -228,6 +255,9 @@ void GamePlayLayer::pushBackCannonBubbles(std::function<void()> then) {
     moving->runAction(eng::Sequence::create(halfCircle(cannonMidpoint(), 180.0f), eng::CallFunc::create([=, this] {
         if (nextBubble) nextBubble->onDestroy();
         nextBubble = moving;
+        // It waits beside the cannon now: drawn at the waiting slot's size, not the cannon's.
+        moving->setScale(NEXT_BUBBLE_SCALE);
+        adjustNodeScale(moving, Fit);
         currentBubble = nullptr;
         if (then) then();
         cannonReady = true;
@@ -264,7 +294,8 @@ void GamePlayLayer::refreshFriendBubble() {
     float percent = target > 0 ? std::min(static_cast<float>(friendPoints) / static_cast<float>(target) * 100.0f, 100.0f)
                                : 100.0f;
     if (friendBar) friendBar->setPercent(percent);
-    if (friendLabel) friendLabel->setString(std::to_string(friendPoints) + "/" + std::to_string(target));
+    // Points won in the turn that fills the gauge run past the target until the throw.
+    if (friendLabel) friendLabel->setString(std::to_string(std::min(friendPoints, target)) + "/" + std::to_string(target));
 }
 
 void GamePlayLayer::checkFriendBubble() {

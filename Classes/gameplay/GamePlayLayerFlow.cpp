@@ -1,11 +1,11 @@
-// The goal banner, the tutorials and the end of a level. The dialogs of these moments
-// (LevelTargetDlg, TeachDlg, OutofMovesDialog, LevelRetryDialog, LevelSuccessDialog and the
-// shops) are not part of the level scene yet; each place that would show one says what it
-// does instead, so that a level still plays from its start to its result.
+// The goal banner, the tutorials, the end of a level, the settings and the hero pig.
 #include <string>
 #include "board/Board.h"
 #include "bubbles/BubbleSprite.h"
+#include "cache/SoundManager.h"
 #include "core/BubbleColor.h"
+#include "core/GameState.h"
+#include "data/AchievementManager.h"
 #include "data/GameData.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveBy.h"
@@ -15,31 +15,77 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "gameplay/FirstLevelSuccessDlg.h"
 #include "gameplay/GamePlayLayer.h"
-#include "core/GameState.h"
+#include "gameplay/HintWinStreakDlg.h"
+#include "gameplay/LevelRetryDialog.h"
+#include "gameplay/LevelSuccessDialog.h"
+#include "gameplay/LevelTargetDlg.h"
+#include "gameplay/OutofMovesDialog.h"
+#include "gameplay/StreakEndDialog.h"
+#include "gameplay/TeachDlg.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
+#include "scenes/ChallengeScene.h"
+#include "scenes/JewelShopDialog.h"
+#include "scenes/LevelSelectScene.h"
+#include "scenes/LifeShopDialog.h"
+#include "scenes/OpenRewardDialog.h"
+#include "scenes/QuitChallengeDialog.h"
+#include "scenes/SettingsDialog.h"
+#include "ui/DialogKit.h"
 
 namespace {
-// The goal banner closes itself this long after it is built, starting play as it goes.
-constexpr float GOAL_BANNER_SECONDS = 1.3f;
 constexpr int HERO_PIG_PRICE = 8;
 constexpr int HERO_PIG_MOVES = 5;
 constexpr int CONTINUE_MOVES = 5;
+constexpr int SOUND_CLICK = 38;
+constexpr int SOUND_END_POPUP = 40;
 
 void postToMainThread(std::function<void()> work) {
     eng::Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(work));
 }
+
+// The level scene is gone (or going) when these run: they touch nothing of the layer.
+void backToMap(bool showResult) {
+    eng::Director* director = eng::Director::getInstance();
+    if (LevelSelectScene* map = LevelSelectScene::_instance) {
+        director->popScene();
+        map->refresh(true);
+        if (showResult) map->showResultDlg();
+        return;
+    }
+    eng::Scene* scene = LevelSelectScene::createScene();
+    if (!scene) {
+        eng::log("GamePlayLayer: the world map cannot be built");
+        return;
+    }
+    director->replaceScene(scene);
+    if (LevelSelectScene::_instance) LevelSelectScene::_instance->refresh(true);
+}
+
+void backToChallenge() {
+    eng::Director::getInstance()->popScene();
+    if (ChallengeScene::_instance) ChallengeScene::_instance->refresh();
+}
 }  // namespace
 
+void GamePlayLayer::showPopup(Popup* popup) {
+    if (popup) popup->show(this, POPUP_Z_ORDER);
+}
+
+// --- the start: goal banner and tutorials ---------------------------------------------------------
+
 void GamePlayLayer::showLevelTargetDlg() {
-    // The banner's timing without its picture: start play, then the tutorial, after 1.3 s.
-    scheduleOnce(
-        [this](float) {
-            startGame();
-            showTeach();
-        },
-        GOAL_BANNER_SECONDS, "level_target");
+    // The banner starts play and the tutorial itself, 1.3 s after it is built.
+    LevelTargetDlg* banner = LevelTargetDlg::create();
+    if (!banner) {
+        eng::log("GamePlayLayer: the goal banner cannot be built; play starts at once");
+        startGame();
+        showTeach();
+        return;
+    }
+    showPopup(banner);
 }
 
 void GamePlayLayer::showTeach() {
@@ -59,8 +105,34 @@ void GamePlayLayer::showTeach() {
         currentBubble->changeColor(current);
         cannon.setBubbleColor(current);
     }
-    // The tutorial dialogs and the win-streak hint come with the level dialogs.
+    showTutorialDialogs();
 }
+
+void GamePlayLayer::showTutorialDialogs() {
+    int number = level->levelNumber;
+    bool teaches = number == 1 || number == 2 || number == 3 || number == 4 || number == 6 || number == 10 ||
+                   number == 15 || number == 22 || number == 30;
+    if (!teaches) {
+        if (winStreakHintDue()) showWinStreakHint();
+        return;
+    }
+    TeachDlg* teach = TeachDlg::create();
+    if (!teach) return;
+    showPopup(teach);
+    teach->setCloseListener([this, number](int) {
+        if (number == 6) startBoosterTeach(0);
+        if (number == 15) startBoosterTeach(1);
+        if (number == 30) startBoosterTeach(2);
+        if (winStreakHintDue()) showWinStreakHint();
+    });
+}
+
+bool GamePlayLayer::winStreakHintDue() const {
+    GameData* data = GameData::getInstance();
+    return data->isWinStreakPeriodNow() && !level->isChallenge && data->getCurWinStreak() > 0;
+}
+
+void GamePlayLayer::showWinStreakHint() { showPopup(HintWinStreakDlg::create()); }
 
 // --- the end of a level ---------------------------------------------------------------------------
 
@@ -69,7 +141,13 @@ void GamePlayLayer::endGame() {
     onDestroy();
     if (level->isSuccess()) {
         recordWin();
-        showLevelSuccessDlg();
+        GameData* data = GameData::getInstance();
+        if (data->getFirstWinToday()) {
+            showLevelSuccessDlg();
+        } else {
+            data->setFirstWinToday(true);
+            showFirstWinOfTheDay();
+        }
     } else {
         recordLoss();
     }
@@ -81,35 +159,168 @@ void GamePlayLayer::recordWin() {
     if (level->isChallenge) {
         data->onChallengeLevelPass(data->getChallengeLevelIndex());
     } else {
+        AchievementManager* quests = AchievementManager::getInstance();
+        quests->save();
+        quests->onLevelSuccess(*level, level->score, stars);
+        // The quests record this win only at their next save; without it, a player who
+        // leaves the game now would lose the progress.
+        quests->save();
         data->onLevelPass(level->levelNumber, level->score, stars);
     }
     data->plusCoin(level->getReward(data->getLevelStar(level->levelNumber)));
     levelResult = 1;
-    eng::log("GamePlayLayer: level %d won, score %d, %d stars", level->levelNumber, level->score, stars);
 }
 
 void GamePlayLayer::recordLoss() {
+    levelResult = -1;
     GameData* data = GameData::getInstance();
     if (level->isChallenge) {
         data->resetChallenge();
-    } else {
-        data->decCurWinStreak();
+        overlay.reset(true, 1, true);
+        overlay.close([] { backToChallenge(); });
+        return;
     }
-    levelResult = -1;
-    eng::log("GamePlayLayer: level %d lost, score %d", level->levelNumber, level->score);
+    data->decCurWinStreak();
+    showRetryDialog();
+}
+
+void GamePlayLayer::showRetryDialog() {
+    LevelRetryDialog* retry = LevelRetryDialog::create();
+    if (!retry) return;
+    retry->initWithLevel(level);
+    retry->setOnRetryListener([this] { restartGame(); });
+    SoundManager::getInstance()->playEffectSound(SOUND_END_POPUP);
+    showPopup(retry);
+    retry->setCloseListener([this](int) { transitionMapScene(); });
+}
+
+void GamePlayLayer::showFirstWinOfTheDay() {
+    FirstLevelSuccessDlg* gift = FirstLevelSuccessDlg::create();
+    if (!gift) {
+        showLevelSuccessDlg();
+        return;
+    }
+    showPopup(gift);
+    gift->setCloseListener([this](int) { showLevelSuccessDlg(); });
 }
 
 void GamePlayLayer::showLevelSuccessDlg() {
-    // The success dialog is not built yet: the result stays on screen, play stays paused.
-    GameData::getInstance()->setFirstWinToday(true);
+    if (level->hasFoxGift && level->foxGiftCount > 0) {
+        OpenRewardDialog* gifts = OpenRewardDialog::create();
+        if (gifts && gifts->initWithRewards(level->foxGiftCount, level->foxGifts)) {
+            showPopup(gifts);
+            gifts->setCloseListener([this](int) { showSuccessDialog(); });
+            return;
+        }
+        eng::log("GamePlayLayer: the fox gift of level %d cannot be shown", level->levelNumber);
+    }
+    showSuccessDialog();
 }
+
+void GamePlayLayer::showSuccessDialog() {
+    LevelSuccessDialog* success = LevelSuccessDialog::create();
+    if (!success) return;
+    success->initWithLevel(level);
+    if (level->isChallenge) {
+        success->setTitle(DialogKit::format("Challenge %d", GameData::getInstance()->getChallengeLevelIndex()));
+    }
+    success->setOnContinueListener([this, success] {
+        continuePressed = true;
+        success->close();
+    });
+    SoundManager::getInstance()->playEffectSound(SOUND_END_POPUP);
+    showPopup(success);
+    success->setCloseListener([this](int) { transitionMapScene(); });
+}
+
+void GamePlayLayer::transitionMapScene() {
+    bool challenge = level->isChallenge;
+    bool showResult = continuePressed;
+    overlay.reset(true, 1, true);
+    overlay.close([challenge, showResult] {
+        if (challenge) {
+            backToChallenge();
+        } else {
+            backToMap(showResult);
+        }
+    });
+}
+
+void GamePlayLayer::restartGame() {
+    GameData* data = GameData::getInstance();
+    if (data->getEnergy() < 1) {
+        LifeShopDialog* shop = LifeShopDialog::create();
+        if (!shop) return;
+        shop->initWithScene(nullptr);
+        showPopup(shop);
+        shop->setCloseListener([this](int) {
+            if (GameData::getInstance()->getEnergy() <= 0) {
+                endGame();
+            } else {
+                restartGame();
+            }
+        });
+        return;
+    }
+    LevelManager::getInstance()->setCurrentLevel(level->levelNumber);
+    onDestroy();
+    overlay.reset(true, 1, true);
+    overlay.close([] {
+        if (eng::Scene* scene = createScene()) {
+            eng::Director::getInstance()->replaceScene(scene);
+        } else {
+            eng::log("GamePlayLayer: the level scene cannot be built again");
+        }
+    });
+}
+
+// --- losing ---------------------------------------------------------------------------------------
 
 void GamePlayLayer::onGameFailed() {
     tiko.doFail();
     HideHeroPig_Fail();
     GameState::_isPaused = true;
-    // The out-of-moves offer is not built yet: the player takes its quit at once.
-    outofMovesOnQuitCallFunc();
+    showOutofMovesDialog();
+}
+
+void GamePlayLayer::showOutofMovesDialog() {
+    OutofMovesDialog* offer = OutofMovesDialog::create();
+    if (!offer) {
+        onOutofMovesQuit();
+        return;
+    }
+    offer->initWithLevel(level);
+    offer->setOnQuitListener([this] { onOutofMovesQuit(); });
+    showPopup(offer);
+}
+
+bool GamePlayLayer::streakAtStake() const {
+    GameData* data = GameData::getInstance();
+    return data->isWinStreakPeriodNow() && data->getCurWinStreak() == 1 &&
+           level->levelNumber == data->getTopLevel();
+}
+
+void GamePlayLayer::onOutofMovesQuit() {
+    if (level->isChallenge) {
+        // No return handler: its return button does nothing.
+        QuitChallengeDialog* ask = QuitChallengeDialog::create();
+        if (!ask) return;
+        ask->setOnQuitHandler([this] { quitChallenge(); });
+        showPopup(ask);
+        return;
+    }
+    if (streakAtStake()) {
+        StreakEndDialog* warning = StreakEndDialog::create();
+        if (!warning) return;
+        warning->setOnReturnHandler([this] { onGameFailed(); });
+        warning->setOnQuitHandler([this] {
+            endGame();
+            level->Level_end();
+        });
+        showPopup(warning);
+        return;
+    }
+    endGame();
     level->Level_end();
 }
 
@@ -121,21 +332,77 @@ void GamePlayLayer::outofMovesOnContinueCallFunc() {
 
 void GamePlayLayer::outofMovesOnQuitCallFunc() { endGame(); }
 
-void GamePlayLayer::restartGame() {
-    if (GameData::getInstance()->getEnergy() < 1) {
-        // The life shop is not built yet: without lives there is no restart.
-        eng::log("GamePlayLayer: no lives left to restart level %d", level->levelNumber);
-        return;
-    }
-    LevelManager::getInstance()->setCurrentLevel(level->levelNumber);
-    onDestroy();
-    if (eng::Scene* scene = createScene()) eng::Director::getInstance()->replaceScene(scene);
+// --- challenge levels -----------------------------------------------------------------------------
+
+void GamePlayLayer::quitChallenge() {
+    GameData::getInstance()->resetChallenge();
+    if (ChallengeScene::_instance) ChallengeScene::_instance->refresh();
+    overlay.reset(true, 1, true);
+    overlay.close([] { eng::Director::getInstance()->popScene(); });
 }
 
-void GamePlayLayer::transitionMapScene() {
-    eng::Director* director = eng::Director::getInstance();
-    // The map pushed this scene; without a scene below there is nowhere to go back to yet.
-    if (director->getSceneStackSize() > 1) director->popScene();
+// --- settings -------------------------------------------------------------------------------------
+
+void GamePlayLayer::onSettingsPressed() {
+    pauseGame();
+    SoundManager::getInstance()->playEffectSound(SOUND_CLICK);
+    SettingsDialog* settings = SettingsDialog::create();
+    if (!settings) return;
+    settings->setOnRestartListner([this] { onSettingsRestart(); });
+    settings->setOnQuitListener([this] { onSettingsQuit(); });
+    showPopup(settings);
+    // Its back button resumes play; the back key closes it too and must not leave play frozen.
+    settings->addCloseListener([this](int reason) {
+        if (reason == Popup::REASON_BACK_KEY) resumeGame();
+    });
+}
+
+void GamePlayLayer::onSettingsRestart() {
+    level->Level_end();
+    if (level->isChallenge) {
+        QuitChallengeDialog* ask = QuitChallengeDialog::create();
+        if (!ask) return;
+        ask->setOnReturnHandler([this] { resumeGame(); });
+        ask->setOnQuitHandler([this] { quitChallenge(); });
+        showPopup(ask);
+        return;
+    }
+    if (!streakAtStake()) {
+        restartGame();
+        return;
+    }
+    StreakEndDialog* warning = StreakEndDialog::create();
+    if (!warning) return;
+    warning->setOnReturnHandler([this] { resumeGame(); });
+    warning->setOnQuitHandler([this] { restartGame(); });
+    showPopup(warning);
+}
+
+void GamePlayLayer::onSettingsQuit() {
+    if (level->isChallenge) {
+        onSettingsRestart();
+        return;
+    }
+    level->Level_end();
+    if (!streakAtStake()) {
+        GameData::getInstance()->decCurWinStreak();
+        leaveToMap();
+        return;
+    }
+    StreakEndDialog* warning = StreakEndDialog::create();
+    if (!warning) return;
+    warning->setOnReturnHandler([this] { resumeGame(); });
+    warning->setOnQuitHandler([this] {
+        GameData::getInstance()->clearCurWinStreak();
+        leaveToMap();
+    });
+    showPopup(warning);
+}
+
+void GamePlayLayer::leaveToMap() {
+    onDestroy();
+    overlay.reset(true, 1, true);
+    overlay.close([] { backToMap(false); });
 }
 
 // --- hero pig -------------------------------------------------------------------------------------
@@ -152,18 +419,18 @@ void GamePlayLayer::showHeroPig() {
                                                      heroPig->setAnimation(0, "stand", true);
                                                      if (heroPigButton) heroPigButton->setVisible(true);
                                                  })));
-    auto* button = dynamic_cast<eng::ui::Button*>(heroPigButton);
-    if (!button) return;
-    button->addClickEventListener([this](eng::Ref*) {
-        GameData* data = GameData::getInstance();
-        if (data->getJewel() < HERO_PIG_PRICE) {
-            eng::log("GamePlayLayer: %d jewels needed for the hero pig", HERO_PIG_PRICE);
-            return;
-        }
-        data->plusJewel(-HERO_PIG_PRICE);
-        HideHeroPig_Buy();
-        level->incRemainMove(HERO_PIG_MOVES);
-    });
+}
+
+void GamePlayLayer::onHeroPigPressed() {
+    GameData* data = GameData::getInstance();
+    if (data->getJewel() < HERO_PIG_PRICE) {
+        showNotice(DialogKit::format("%d jewels needed for 5 more moves", HERO_PIG_PRICE));
+        showPopup(JewelShopDialog::create());
+        return;
+    }
+    data->plusJewel(-HERO_PIG_PRICE);
+    HideHeroPig_Buy();
+    level->incRemainMove(HERO_PIG_MOVES);
 }
 
 void GamePlayLayer::hideHeroPig(const std::string& animation, bool move) {

@@ -207,6 +207,24 @@ void CreatureShapes::clover(const Recipe& r, Canvas& c) {
     c.fillCircle(b.cx, b.cy, rad * 0.4f, r.color.shade(1.4f));
 }
 
+void CreatureShapes::tornado(const Recipe& r, Canvas& c) {
+    // A funnel of stacked swirls, wide at the top and narrowing to a point, with dark edges:
+    // nothing round about it, so it never passes for a bubble.
+    const Box b = boxOf(r);
+    const float half = b.s * 0.46f;
+    const int bands = 6;
+    for (int i = 0; i < bands; ++i) {
+        const float t = static_cast<float>(i) / (bands - 1);
+        const float y = b.cy - half * 0.8f + t * half * 1.55f;
+        const float rx = half * (1.0f - t * 0.78f);
+        const float ry = half * 0.16f;
+        const float sway = std::sin(t * kPi * 1.5f) * half * 0.18f;
+        c.fillEllipse(b.cx + sway, y, rx + 2.0f, ry + 2.0f, r.color2);
+        c.fillEllipse(b.cx + sway, y, rx, ry, i % 2 == 0 ? r.color : r.color.shade(0.8f));
+        c.line({b.cx + sway - rx * 0.6f, y}, {b.cx + sway + rx * 0.4f, y - ry * 0.5f}, 2.0f, r.color.shade(1.3f));
+    }
+}
+
 void CreatureShapes::cage(const Recipe& r, Canvas& c) {
     const Box b = boxOf(r);
     const float rad = b.s / 2 - 2;
@@ -346,6 +364,7 @@ void CreatureShapes::registerShapes(ShapeTable& table, TextPainter&) {
     table["waterwheel"] = {waterwheel};
     table["box"] = {box};
     table["clover"] = {clover};
+    table["tornado"] = {tornado};
     table["cage"] = {cage};
     table["snail"] = {snail};
     table["slime"] = {slime};

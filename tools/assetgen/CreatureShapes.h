@@ -25,6 +25,7 @@ private:
     static void waterwheel(const Recipe& r, Canvas& c);
     static void box(const Recipe& r, Canvas& c);
     static void clover(const Recipe& r, Canvas& c);
+    static void tornado(const Recipe& r, Canvas& c);
     static void cage(const Recipe& r, Canvas& c);
     static void snail(const Recipe& r, Canvas& c);
     static void slime(const Recipe& r, Canvas& c);

@@ -86,7 +86,7 @@ TEST_F(CannonTest, TheTestersKeySpendsEveryMoveAndLosesTheLevel) {
     app->step(10);
     EXPECT_EQ(layer->levelResult, 0);
     fire(eng::Vec2(360.0f, 900.0f));
-    ASSERT_TRUE(app->stepUntil([this] { return layer->levelResult != 0; }, 600));
+    ASSERT_TRUE(waitForResult(600));
     EXPECT_EQ(layer->levelResult, -1);
 }
 

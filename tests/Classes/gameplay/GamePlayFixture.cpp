@@ -1,14 +1,17 @@
 #include "GamePlayFixture.h"
 #include "bubbles/SpawnManager.h"
 #include "core/GameClock.h"
+#include "engine/layout/NodeSearch.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "gameplay/GamePlayLayer.h"
+#include "gameplay/OutofMovesDialog.h"
 #include "core/GameState.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
 #include "support/GameSingletonReset.h"
+#include "ui/Popup.h"
 
 namespace {
 // Monday 1 January 2024, 12:00 UTC.
@@ -65,10 +68,41 @@ bool GamePlayFixture::startLevel(const std::string& levelText) {
 bool GamePlayFixture::waitForShot(int maxFrames) {
     return app->stepUntil(
         [this] {
-            return (GameState::_state == GameState::WAITING && layer->cannonReady && layer->currentBubble) ||
-                   layer->levelResult != 0;
+            return (GameState::_state == GameState::WAITING && layer->cannonReady && layer->currentBubble &&
+                    !GameState::_isPaused && !findPopup<Popup>()) ||
+                   layer->levelResult != 0 || OutofMovesDialog::_instance != nullptr;
         },
         maxFrames);
+}
+
+bool GamePlayFixture::waitForResult(int maxFrames) {
+    OutofMovesDialog* answered = nullptr;
+    for (int i = 0; i < maxFrames && layer->levelResult == 0; ++i) {
+        OutofMovesDialog* offer = OutofMovesDialog::_instance;
+        if (offer && offer != answered) {
+            if (!tapButton(offer, "btn_close")) return false;
+            // The press feedback runs before the quit: the offer goes a few frames later.
+            answered = offer;
+            continue;
+        }
+        app->step();
+    }
+    return layer->levelResult != 0;
+}
+
+eng::Node* GamePlayFixture::layerNode() const { return layer; }
+
+bool GamePlayFixture::tapButton(eng::Node* popup, const std::string& name) {
+    // A popup drops in for 0.45 s.
+    app->step(40);
+    eng::Node* button = eng::seekNodeByName(popup, name);
+    if (!button) return false;
+    eng::Vec2 at = button->convertToWorldSpaceAR(eng::Vec2::ZERO);
+    app->touchDown(at);
+    app->step();
+    app->touchUp(at);
+    app->step();
+    return true;
 }
 
 void GamePlayFixture::fire(const eng::Vec2& aim) {

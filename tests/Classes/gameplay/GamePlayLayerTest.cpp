@@ -20,8 +20,8 @@ TEST_F(GamePlayLayerTest, StartOfPlaySpendsALifeAndWaitsForAShot) {
     ASSERT_TRUE(openLevel(levelJson(THREE_COLOR_MAP)));
     int lives = GameData::getInstance()->getEnergy();
     EXPECT_EQ(GameState::_state, 0);
-    // The goal banner starts play 1.3 s after the scene is on screen.
-    app->step(70);
+    // The loading cover opens for 1 s, then the goal banner starts play 1.3 s after it is built.
+    app->step(60 + 70);
     EXPECT_EQ(GameState::_state, 0);
     ASSERT_TRUE(app->stepUntil([] { return GameState::_state != 0; }, 20));
     EXPECT_EQ(GameState::_state, GameState::STARTING);
@@ -113,7 +113,7 @@ TEST_F(GamePlayLayerTest, RunningOutOfMovesLosesTheLevel) {
         fire(eng::Vec2(360.0f, 900.0f));
         waitForShot();
     }
-    ASSERT_TRUE(app->stepUntil([this] { return layer->levelResult != 0; }, 600));
+    ASSERT_TRUE(waitForResult(600));
     EXPECT_EQ(layer->levelResult, -1);
     EXPECT_TRUE(GameState::_isPaused);
     EXPECT_FALSE(GameState::_isEnded);
