@@ -98,6 +98,8 @@ bool LevelSuccessDialog::initWithLevel(Level* level) {
 
     DialogKit::setText(require("lbl_reward_piggycount"), DialogKit::format("%d", PIGGY_GAIN));
     require("img_piggy");
+    require("pro_node/lbl_piggycount");
+    require("pro_node/pro_bar");
     refreshPiggy();
 
     data->plusEnergy(1);
@@ -138,8 +140,8 @@ void LevelSuccessDialog::payPiggyBank() {
 
 void LevelSuccessDialog::refreshPiggy() {
     const int count = GameData::getInstance()->getCurrentPiggyCount();
-    DialogKit::setText(require("pro_node/lbl_piggycount"), DialogKit::format("%d", count));
-    if (auto* bar = dynamic_cast<eng::ui::LoadingBar*>(require("pro_node/pro_bar"))) {
+    DialogKit::setText(DialogKit::find(_root, "pro_node/lbl_piggycount"), DialogKit::format("%d", count));
+    if (auto* bar = dynamic_cast<eng::ui::LoadingBar*>(DialogKit::find(_root, "pro_node/pro_bar"))) {
         bar->setPercent(std::min(static_cast<float>(count) / PIGGY_FULL * 100.0f, 100.0f));
     }
 }

@@ -13,8 +13,10 @@
 #include "gameplay/StreakEndDialog.h"
 #include "gameplay/TeachDlg.h"
 #include "data/Localization.h"
+#include "engine/layout/LayoutLoader.h"
 #include "level/LevelManager.h"
 #include "scenes/SettingsDialog.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -63,7 +65,9 @@ TEST_F(LevelDialogs, BackKeyClosesExactlyTheDialogsThatAllowItAndNoTapOutsideClo
         EXPECT_TRUE(isOpen(dialog)) << c.name << " closed on a tap outside";
         backKey();
         EXPECT_EQ(isOpen(dialog), !c.backCloses) << c.name;
-        if (c.backCloses) EXPECT_EQ(dialog->getCloseReason(), Popup::REASON_BACK_KEY) << c.name;
+        if (c.backCloses) {
+            EXPECT_EQ(dialog->getCloseReason(), Popup::REASON_BACK_KEY) << c.name;
+        }
         dialog->removeFromParent();
         dialog->release();
     }
@@ -94,6 +98,23 @@ TEST_F(LevelDialogs, OpenDialogsTakeTheTextsOfANewLanguage) {
     offer->removeFromParent();
     retry->removeFromParent();
     EXPECT_TRUE(Localization::getInstance()->changeLanguage(0));
+}
+
+TEST_F(LevelDialogs, ALayoutMissingItsNodesStillOpensAndLogsEachOnce) {
+    env->writeDataFile("new/Scene/LevelSuccessDlg.csb", "{\"type\": \"Node\", \"name\": \"root\"}");
+    eng::LayoutLoader::purgeCache();
+    const int lives = data()->getEnergy();
+    LogCapture log;
+    auto* dialog = LevelSuccessDialog::create();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->initWithLevel(&level));
+    open(dialog);
+    EXPECT_EQ(log.count("new/Scene/LevelSuccessDlg.csb: no node btn_close"), 1);
+    EXPECT_EQ(log.count("new/Scene/LevelSuccessDlg.csb: no node pro_node/lbl_piggycount"), 1);
+    EXPECT_EQ(data()->getEnergy(), lives + 1);
+    backKey();
+    EXPECT_FALSE(isOpen(dialog));
+    eng::LayoutLoader::purgeCache();
 }
 
 TEST_F(LevelDialogs, StreakWarningButtonsRunTheirHandlersAndTheBackKeyNeither) {

@@ -32,7 +32,9 @@ TEST_F(OutofMovesOffer, FreeButtonOnlyFromLevel11WithAVideoAtTheFirstShowing) {
         host->videoAvailable = c.video;
         OutofMovesDialog* first = openOffer();
         EXPECT_EQ(shown(first, "btn_free"), c.freeFirst) << c.level << " video " << c.video;
-        if (!c.freeFirst) EXPECT_FLOAT_EQ(at(first, "btn_continue")->getPositionX(), 360.0f) << c.level;
+        if (!c.freeFirst) {
+            EXPECT_FLOAT_EQ(at(first, "btn_continue")->getPositionX(), 360.0f) << c.level;
+        }
         OutofMovesDialog* second = openOffer();
         EXPECT_EQ(shown(second, "btn_free"), c.freeSecond) << c.level << " video " << c.video;
         EXPECT_FLOAT_EQ(at(second, "btn_continue")->getPositionX(), 360.0f) << c.level;
