@@ -8,7 +8,8 @@
 #include "level/LevelManager.h"
 #include "scenes/FoxBoxShowInsideDlg.h"
 #include "scenes/LifeShopDialog.h"
-#include "support/LogCapture.h"
+#include "platform/VumoBridge.h"
+#include "support/RecordingHost.h"
 #include "ui/Popup.h"
 
 namespace {
@@ -256,6 +257,81 @@ TEST_F(LevelSelectSceneTest, GreetingsQueueInOrderAndTheStreakDialogShowsOnceADa
     GameClock::advance(3600);
     map->showWinStreakDlg(false);
     EXPECT_EQ(map->getRegisteredPopupCount(), 4) << "once a local day";
+}
+
+TEST_F(LevelSelectSceneTest, FirstVisitShowsLevel15ThenScrollsDownToTheCurrentLevel) {
+    writeLevels(40);
+    storeTopLevel(5);
+    openMap();
+    ASSERT_TRUE(data()->isFirstLevelShow());
+    eng::ui::ScrollView* view = map->getScrollView();
+    ASSERT_TRUE(app->stepUntil([this] { return !data()->isFirstLevelShow(); }, kEnterFrames));
+    // Level 15 lies past the block's end, so the map starts from its top; one frame of the
+    // scroll down may have run.
+    const float start = std::min(map->getOffsetForLevel(15) - 426.66666f, view->getInnerContainerSize().height - 1280.0f);
+    EXPECT_GT(start, 600.0f);
+    EXPECT_NEAR(view->getContentOffset().y, -start, 15.0f);
+    app->step(100);  // 1.5 s
+    EXPECT_NEAR(view->getContentOffset().y, 0.0f, 0.01f) << "level 5 lies within the first screen";
+    EXPECT_FALSE(settings()->getBoolForKey("ifls", true));
+
+    // Later visits start at the current level.
+    openMap();
+    app->step(kEnterFrames);
+    EXPECT_NEAR(map->getScrollView()->getContentOffset().y, 0.0f, 0.01f);
+}
+
+TEST_F(LevelSelectSceneTest, AWonLevelOpensTheNextLevelsStartDialog) {
+    writeLevels(40);
+    storeTopLevel(8);
+    enterMap();
+    LevelManager* manager = LevelManager::getInstance();
+    ASSERT_TRUE(manager->setCurrentLevel(7));
+    map->showResultDlg();
+    app->step(40);
+    EXPECT_EQ(LevelStartDialog::_instance, nullptr) << "level 7 is not won";
+    manager->getCurrentLevel()->doneTarget = manager->getCurrentLevel()->targetCount;
+    map->showResultDlg();
+    app->step(40);
+    EXPECT_EQ(manager->getLevelId(), 8);
+    ASSERT_NE(LevelStartDialog::_instance, nullptr);
+    EXPECT_EQ(dialogOnMap(), LevelStartDialog::_instance);
+}
+
+TEST_F(LevelSelectSceneTest, FeatureButtonsFollowTheirPeriodsAndTheWheelBadgeItsState) {
+    auto owned = std::make_unique<RecordingHost>();
+    RecordingHost* host = owned.get();
+    VumoBridge::setHost(std::move(owned));
+    GameClock::setFake(dayAt(3, 12));
+    writeLevels(40);
+    storeTopLevel(20);
+    openMap();
+    EXPECT_TRUE(map->getMapNode("btn_foxGift")->isVisible());
+    EXPECT_EQ(textOf(DialogKit::find(map->getMapNode("btn_foxGift"), "lbl_time")), "1D:12:00:00");
+    EXPECT_FALSE(map->getMapNode("btn_streak")->isVisible()) << "no win streak on a Wednesday";
+    EXPECT_TRUE(map->getMapNode("btn_challenge")->isVisible());
+    EXPECT_TRUE(map->getMapNode("btn_purchaseFirst")->isVisible());
+    data()->setStarterPack();
+    map->refreshStarterPack();
+    EXPECT_FALSE(map->getMapNode("btn_purchaseFirst")->isVisible());
+
+    struct Badge {
+        int state;
+        bool waited;
+        bool video;
+        bool shown;
+    };
+    const Badge badges[] = {{0, true, true, false}, {1, true, true, true},  {1, true, false, false},
+                            {2, true, false, true}, {2, false, true, false}, {1, false, true, false}};
+    for (const Badge& b : badges) {
+        SCOPED_TRACE(testing::Message() << b.state << b.waited << b.video);
+        data()->setCurrentSpinnerState(b.state);
+        data()->setSpinnerStartTime(GameClock::now() + (b.waited ? -10 : 10));
+        host->videoAvailable = b.video;
+        app->step();
+        EXPECT_EQ(DialogKit::find(map->getMapNode("btn_spinner"), "mark")->isVisible(), b.shown);
+    }
+    VumoBridge::setHost(nullptr);
 }
 
 }  // namespace
