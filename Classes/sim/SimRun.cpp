@@ -10,17 +10,22 @@
 #include "data/AchievementManager.h"
 #include "data/GameData.h"
 #include "data/Localization.h"
+#include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/layout/NodeSearch.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/storage/SettingsStore.h"
 #include "gameplay/GamePlayLayer.h"
+#include "gameplay/OutofMovesDialog.h"
+#include "gameplay/TeachDlg.h"
 #include "core/GameState.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
 #include "sim/ShotBot.h"
 #include "sim/SimTrace.h"
+#include "ui/Popup.h"
 
 namespace {
 
@@ -28,8 +33,14 @@ namespace {
 // weekly windows never make two runs differ.
 constexpr GameClock::Seconds FIXED_NOW = 1704067200 + 12 * 3600;
 // The press sits this far along the aim (of the release distance): at an 80-degree aim it
-// is still more than 25 units above the cannon.
+// is still more than 25 units above the cannon. When a control covers that point (the hero
+// pig's button appears at 5 moves left), the press moves along the aim in these steps.
 constexpr float PRESS_FRACTION = 0.6f;
+constexpr float PRESS_FRACTION_STEP = 0.05f;
+constexpr float PRESS_FRACTION_MIN = 0.35f;
+constexpr float PRESS_FRACTION_MAX = 1.0f;
+// A popup drops in for 0.45 s before its buttons sit still: wait this long before a tap.
+constexpr unsigned POPUP_SETTLE_FRAMES = 40;
 // A release the layer did not take (the cannon was not ready after all) is tried again this
 // many times before the run gives up as unfinished.
 constexpr int MAX_REFUSED_FIRES = 30;
@@ -65,7 +76,15 @@ public:
 private:
     bool readyToShoot() const {
         return GameState::_state == GameState::WAITING && _layer->cannonReady && _layer->currentBubble &&
-               !GameState::_isPaused && !_layer->touchActive && !_layer->friendThrowing;
+               !GameState::_isPaused && !_layer->touchActive && !_layer->friendThrowing && !dialogOpen();
+    }
+    // An open dialog takes every touch: the goal banner and the tutorials come and go on
+    // their own or through answerDialogs.
+    bool dialogOpen() const {
+        for (eng::Node* child : _layer->getChildren()) {
+            if (dynamic_cast<Popup*>(child)) return true;
+        }
+        return false;
     }
     bool turnOver() const {
         return readyToShoot() || GameState::_state == GameState::WON || _layer->levelResult != 0;
@@ -75,6 +94,12 @@ private:
     bool nextAngle(float& angle);
     // True when the layer took the shot.
     bool fire(float angle);
+    // A point on the aim from the cannon toward `release` that no control covers.
+    eng::Vec2 pressPoint(const eng::Vec2& release) const;
+    // Closes the tutorial and takes the quit of the out-of-moves offer, as a player who plays
+    // on without help and without paying would; true when it tapped something.
+    bool answerDialogs();
+    void tapButtonOf(eng::Node* dialog, const char* name);
 
     const SimRun::Config& _config;
     SimTrace* _trace;
@@ -84,10 +109,62 @@ private:
     ShotBot _bot;
     size_t _nextShot = 0;
     unsigned _startFrame = 0;
+    bool _lastFromList = false;
+    eng::Node* _seenDialog = nullptr;
+    unsigned _seenDialogFrame = 0;
 };
 
+eng::Vec2 Player::pressPoint(const eng::Vec2& release) const {
+    const eng::Vec2 cannon = _layer->cannonPos;
+    auto at = [&](float fraction) { return cannon + (release - cannon) * fraction; };
+    auto usable = [&](const eng::Vec2& p) {
+        return p.y >= cannon.y + GamePlayLayer::AIM_MIN_HEIGHT && !_layer->isOnControl(p);
+    };
+    if (usable(at(PRESS_FRACTION))) return at(PRESS_FRACTION);
+    for (float step = PRESS_FRACTION_STEP; step < 1.0f; step += PRESS_FRACTION_STEP) {
+        for (float fraction : {PRESS_FRACTION + step, PRESS_FRACTION - step}) {
+            if (fraction >= PRESS_FRACTION_MIN && fraction <= PRESS_FRACTION_MAX && usable(at(fraction))) {
+                return at(fraction);
+            }
+        }
+    }
+    return at(PRESS_FRACTION);
+}
+
+void Player::tapButtonOf(eng::Node* dialog, const char* name) {
+    eng::Node* button = eng::seekNodeByName(dialog, name);
+    if (!button) {
+        eng::log("bubble-sim: the open dialog has no \"%s\" to press", name);
+        return;
+    }
+    const eng::Vec2 at = button->convertToWorldSpaceAR(eng::Vec2::ZERO);
+    _app.touchDown(at);
+    _app.step();
+    _app.touchUp(at);
+    _app.step();
+}
+
+bool Player::answerDialogs() {
+    eng::Node* dialog = nullptr;
+    for (eng::Node* child : _layer->getChildren()) {
+        if (dynamic_cast<TeachDlg*>(child) || (OutofMovesDialog::_instance && child == OutofMovesDialog::_instance)) {
+            dialog = child;
+        }
+    }
+    if (!dialog) return false;
+    if (dialog != _seenDialog) {
+        _seenDialog = dialog;
+        _seenDialogFrame = _app.frames();
+    }
+    if (_app.frames() - _seenDialogFrame < POPUP_SETTLE_FRAMES) return false;
+    tapButtonOf(dialog, "btn_close");
+    _seenDialogFrame = _app.frames();
+    return true;
+}
+
 bool Player::nextAngle(float& angle) {
-    if (_nextShot < _config.shots.size()) {
+    _lastFromList = _nextShot < _config.shots.size();
+    if (_lastFromList) {
         angle = _config.shots[_nextShot++];
         return true;
     }
@@ -101,7 +178,7 @@ bool Player::nextAngle(float& angle) {
 bool Player::fire(float angle) {
     Board* board = _layer->board;
     const eng::Vec2 release = ShotBot::aimPoint(_layer->cannonPos, angle);
-    const eng::Vec2 press = _layer->cannonPos + (release - _layer->cannonPos) * PRESS_FRACTION;
+    const eng::Vec2 press = pressPoint(release);
     const int movesBefore = _level->remainMove;
     if (_trace) {
         Board::ShotTrace shot;
@@ -133,7 +210,9 @@ void Player::play(SimRun::Result& result) {
             turnPending = false;
         }
         float angle = 0.0f;
-        if (!readyToShoot()) {
+        if (answerDialogs()) {
+            continue;
+        } else if (!readyToShoot()) {
             _app.step();
         } else if (!nextAngle(angle)) {
             outOfShots = true;
@@ -143,6 +222,10 @@ void Player::play(SimRun::Result& result) {
             refused = 0;
         } else {
             ++refused;
+            eng::log("bubble-sim: the shot at %.2f degrees was refused (moves left %d, state %d); trying again",
+                     angle, _level->remainMove, GameState::_state);
+            // A given aim is fired again, not skipped.
+            if (_lastFromList) --_nextShot;
             _app.step();
         }
     }

@@ -45,13 +45,13 @@ struct GoldenCase {
 // --trace` lists the new ones); level 27 opens with a fixed aim before the bot takes over.
 const std::vector<GoldenCase>& goldenCases() {
     static const std::vector<GoldenCase> cases = {
-        {"BirdsLevel1Bot", 1, 1, {}, true, 3000, SimRun::Outcome::Won, 0xe298c9b2a749fa4aull},
+        {"BirdsLevel1Bot", 1, 1, {}, true, 3000, SimRun::Outcome::Won, 0x5ce6a94bb82f3c4full},
         {"BombsLevel6FixedAims", 6, 7, {14.5f, -21.0f, -29.0f, 21.0f, 16.0f}, false, 3000, SimRun::Outcome::Won,
-         0xb76a40aee70d53fdull},
-        {"TopBirdsLevel15Bot", 15, 2, {}, true, 3000, SimRun::Outcome::Won, 0xd7769b207e893353ull},
-        {"ChomperLevel23Bot", 23, 4, {}, true, 3000, SimRun::Outcome::Won, 0xff8385214ece5a4cull},
-        {"WeaselLevel24Bot", 24, 4, {}, true, 3000, SimRun::Outcome::Won, 0xd0550afd857a67b3ull},
-        {"WeaselMissileLevel27Bot", 27, 5, {-20.0f}, true, 3000, SimRun::Outcome::Won, 0x7105e4529bf90844ull},
+         0xc17f7445b1bc87b9ull},
+        {"TopBirdsLevel15Bot", 15, 2, {}, true, 3000, SimRun::Outcome::Won, 0xd510564b83d836e0ull},
+        {"ChomperLevel23Bot", 23, 4, {}, true, 3000, SimRun::Outcome::Won, 0xdd061976d56d557bull},
+        {"WeaselLevel24Bot", 24, 4, {}, true, 3000, SimRun::Outcome::Won, 0xb4aaaa0f07b71facull},
+        {"WeaselMissileLevel27Bot", 27, 5, {-20.0f}, true, 3000, SimRun::Outcome::Won, 0xb776f08e0b7a14b1ull},
     };
     return cases;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include "sim/SimRun.h"
 #include "sim/SimTrace.h"
 #include "support/TestEnvironment.h"
@@ -91,4 +92,28 @@ TEST(SimRunTest, AFrameCapEndsARunUnfinished) {
     EXPECT_GE(result.frames, 200u);
     EXPECT_LT(result.frames, 210u);
     EXPECT_NE(trace.text().find("{\"type\":\"end\",\"result\":\"unfinished\""), std::string::npos);
+}
+
+TEST(SimRunTest, EveryGivenAimIsFiredWhenTheHeroPigsButtonCoversThePress) {
+    // From 5 moves left the pig's "+5" button stands where the usual press of some of these
+    // aims would land.
+    TestEnvironment env;
+    SimRun::Config config = configFor(env, 1);
+    config.shots = {-7.52f, 9.44f, 67.03f, -5.43f, 1.24f, 13.81f, -49.82f, 1.88f, 20.52f, -31.06f};
+    SimRun::Result result;
+    std::string error;
+    ASSERT_TRUE(SimRun::play(config, nullptr, result, error)) << error;
+    EXPECT_EQ(result.movesUsed, 10);
+}
+
+TEST(SimRunTest, ALostRunTakesTheOutOfMovesQuitAndEndsLost) {
+    TestEnvironment env;
+    SimRun::Config config = configFor(env, 1);
+    // Level 1 has 12 moves; aims this far to the side free nothing.
+    config.shots = std::vector<float>(14, 75.0f);
+    SimRun::Result result;
+    std::string error;
+    ASSERT_TRUE(SimRun::play(config, nullptr, result, error)) << error;
+    EXPECT_EQ(result.outcome, SimRun::Outcome::Lost);
+    EXPECT_EQ(result.movesUsed, 12);
 }
