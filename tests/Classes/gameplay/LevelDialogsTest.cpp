@@ -1,4 +1,5 @@
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include "Classes/gameplay/LevelDialogFixture.h"
 #include "engine/animation/SkeletonAnimation.h"
@@ -98,6 +99,37 @@ TEST_F(LevelDialogs, OpenDialogsTakeTheTextsOfANewLanguage) {
     offer->removeFromParent();
     retry->removeFromParent();
     EXPECT_TRUE(Localization::getInstance()->changeLanguage(0));
+}
+
+TEST_F(LevelDialogs, EveryLayoutHoldsEveryNodeItsDialogNames) {
+    playLevel(1);
+    LogCapture log;
+    auto* start = LevelStartDialog::create();
+    start->initWithLevel(&level);
+    start->setOnPlayListener([] {});
+    auto* offer = OutofMovesDialog::create();
+    offer->initWithLevel(&level);
+    auto* streak = StreakEndDialog::create();
+    streak->setOnReturnHandler([] {});
+    streak->setOnQuitHandler([] {});
+    auto* retry = LevelRetryDialog::create();
+    retry->initWithLevel(&level);
+    retry->setOnRetryListener([] {});
+    auto* success = LevelSuccessDialog::create();
+    success->initWithLevel(&level);
+    success->setOnContinueListener([] {});
+    auto* settings = SettingsDialog::create();
+    settings->setOnQuitListener([] {});
+    settings->setOnRestartListner([] {});
+    for (Popup* dialog : std::initializer_list<Popup*>{start, offer, streak, retry, success, settings, LevelTargetDlg::create(),
+                                                       TeachDlg::create(), HintWinStreakDlg::create(),
+                                                       FirstLevelSuccessDlg::create()}) {
+        ASSERT_NE(dialog, nullptr);
+    }
+    EXPECT_EQ(log.count("no node"), 0);
+    for (const std::string& line : log.lines()) {
+        if (line.find("no node") != std::string::npos) ADD_FAILURE() << line;
+    }
 }
 
 TEST_F(LevelDialogs, ALayoutMissingItsNodesStillOpensAndLogsEachOnce) {
