@@ -86,7 +86,7 @@ TEST_F(LevelLoadTest, BadFilesFailWithOneLogLineNamingFileAndFault) {
         {"short star rewards", "{\"star_scores\":[1,2,3],\"star_rewards\":[1,2]}", "star_scores"},
         {"star element not a number", "{\"star_scores\":[1,\"2\",3],\"star_rewards\":[1,2,3]}", "star_scores"},
     };
-    int number = 40;
+    int number = 2000;  // beyond the shipped levels
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ++number;
