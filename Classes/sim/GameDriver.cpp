@@ -152,7 +152,7 @@ bool GameDriver::launch(const Config& config, std::string& error) {
 }
 
 void GameDriver::onReport(bool scene, const std::string& name) {
-    _reports.push_back(Report{scene, name});
+    _reports.push_back(Report{scene, name, true});
     if (scene) {
         _scene = name;
         // The title screen comes after the preload has seeded rand() from the wall clock;
@@ -226,6 +226,7 @@ void GameDriver::scanDialogs() {
                 break;
             }
         }
+        if (entry.name.empty()) _reports.push_back(Report{false, entry.className, false});
         kept.push_back(entry);
     }
     _dialogs.swap(kept);

@@ -40,10 +40,12 @@ public:
         bool videos = true;
     };
 
-    // One change the game reported, in order: a scene or a dialog name.
+    // One change the game reported, in order: a scene or a dialog name. A dialog that came on
+    // screen without reporting a name is listed by its class, unreported, when first seen.
     struct Report {
         bool scene = false;
         std::string name;
+        bool reported = true;
     };
 
     // `picture`, when given, draws one more frame and writes it as a PNG (the window app's
@@ -77,7 +79,8 @@ public:
     // Whether a dialog of this analytics name or class is open (anywhere in the stack).
     bool isDialogOpen(const std::string& nameOrClass);
     Popup* topDialog();
-    // Every name reported since launch, in order; consumers keep their own read position.
+    // Every name reported since launch, and each unnamed dialog seen, in order; consumers keep
+    // their own read position.
     const std::vector<Report>& reports() const { return _reports; }
 
     // The button (or any widget) called `name`, shown, enabled and in the topmost open dialog

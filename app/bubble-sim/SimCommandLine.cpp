@@ -59,12 +59,26 @@ bool isAllDigits(const std::string& text) {
 
 std::string SimCommandLine::usage() {
     return "usage: bubble-sim --level FILE|NUMBER [--seed N] [--shots A1,A2,...] [--bot] [--aim-noise DEG] "
-           "[--runs K] [--trace] [--data DIR]\n";
+           "[--runs K] [--trace] [--data DIR]\n"
+           "       bubble-sim --campaign N --bot [--seed N] [--aim-noise DEG] [--spend never|affordable] [--trace] "
+           "[--data DIR]\n";
+}
+
+bool SimCommandLine::checkCampaign(const SimOptions& options, bool haveLevel, std::string& error) {
+    if (options.campaignLevels == 0) {
+        error = "--spend only counts with --campaign N";
+    } else if (haveLevel || !options.shots.empty() || options.runsGiven) {
+        error = "--campaign plays from launch: --level, --shots and --runs do not go with it";
+    } else if (!options.bot) {
+        error = "--campaign needs --bot: the bot is what plays it";
+    }
+    return error.empty();
 }
 
 bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
     options = SimOptions();
     bool haveLevel = false;
+    bool spendGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--bot") {
@@ -76,7 +90,7 @@ bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& opt
             continue;
         }
         if (arg != "--level" && arg != "--seed" && arg != "--shots" && arg != "--runs" && arg != "--data" &&
-            arg != "--aim-noise") {
+            arg != "--aim-noise" && arg != "--campaign" && arg != "--spend") {
             error = "unknown option '" + arg + "'";
             return false;
         }
@@ -116,6 +130,19 @@ bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& opt
                 return false;
             }
             options.aimNoise = degrees;
+        } else if (arg == "--campaign") {
+            if (!parseInteger(value, 1, MAX_CAMPAIGN_LEVELS, number)) {
+                error = "--campaign: '" + value + "' is not a number of levels (1.." +
+                        std::to_string(MAX_CAMPAIGN_LEVELS) + ")";
+                return false;
+            }
+            options.campaignLevels = static_cast<int>(number);
+        } else if (arg == "--spend") {
+            if (!CampaignPlan::parseSpend(value, options.spend)) {
+                error = "--spend: '" + value + "' is neither 'never' nor 'affordable'";
+                return false;
+            }
+            spendGiven = true;
         } else if (arg == "--shots") {
             if (!parseShots(value, options.shots, error)) return false;
         } else if (arg == "--runs") {
@@ -133,6 +160,7 @@ bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& opt
             options.dataDir = value;
         }
     }
+    if (options.campaignLevels > 0 || spendGiven) return checkCampaign(options, haveLevel, error);
     if (!haveLevel) {
         error = "--level is required";
         return false;

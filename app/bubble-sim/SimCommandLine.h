@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "sim/CampaignPlan.h"
 
 // What the simulator was asked to do.
 struct SimOptions {
@@ -17,18 +18,28 @@ struct SimOptions {
     bool runsGiven = false;
     bool trace = false;
     std::string dataDir;
+    // --campaign N: the whole game from launch until N levels are passed (0: single levels).
+    int campaignLevels = 0;
+    CampaignPlan::Spend spend = CampaignPlan::Spend::Never;
 };
 
 // bubble-sim --level FILE|NUMBER [--seed N] [--shots A1,A2,...] [--bot] [--aim-noise DEG]
 //            [--runs K] [--trace] [--data DIR]
+// bubble-sim --campaign N --bot [--seed S] [--aim-noise DEG] [--spend never|affordable] [--trace]
+//            [--data DIR]
 class SimCommandLine {
 public:
     static constexpr int USAGE_ERROR_STATUS = 2;
     // The barrel turns at most this far either side of straight up.
     static constexpr float MAX_AIM_DEGREES = 80.0f;
+    static constexpr int MAX_CAMPAIGN_LEVELS = 100000;
 
     // False with a one-line `error` for an unknown option, a missing or malformed value, an
     // aim outside -80..80, or a run with nothing to fire (neither --shots nor --bot).
     static bool parse(const std::vector<std::string>& args, SimOptions& options, std::string& error);
     static std::string usage();
+
+private:
+    // A campaign wants --bot and none of the single-level options; --spend wants a campaign.
+    static bool checkCampaign(const SimOptions& options, bool haveLevel, std::string& error);
 };

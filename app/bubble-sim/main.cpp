@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "CampaignRun.h"
 #include "SimCommandLine.h"
 #include "SimSetup.h"
 #include "engine/files/FileUtils.h"
@@ -95,6 +96,12 @@ int main(int argc, char** argv) {
     if (!SimCommandLine::parse(args, options, error)) {
         std::fprintf(stderr, "%s: %s\n%s", PROGRAM, error.c_str(), SimCommandLine::usage().c_str());
         return SimCommandLine::USAGE_ERROR_STATUS;
+    }
+    if (options.campaignLevels > 0) {
+        int campaign = CampaignRun::run(options, SimSetup::searchPaths(programDir(), BUBBLE_SOURCE_ASSETS,
+                                                                       BUBBLE_GENERATED_ASSETS));
+        eng::FileUtils::destroyInstance();
+        return campaign;
     }
     int status = SimCommandLine::USAGE_ERROR_STATUS;
     {
