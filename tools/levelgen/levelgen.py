@@ -9,8 +9,8 @@ Everything a level holds follows from the schedule (what the level number asks f
 colours, lines, which elements and how densely), the seed and the budgets file, so the same
 inputs always write the same files. The budgets file holds what the sweep measured: the move
 budget and the star thresholds of each level, and a variant number that the sweep raises when a
-level had to be laid out again. A level missing from it gets a first budget estimated from its
-map; the sweep then measures it.
+level had to be laid out again (easier). A level without a measured budget gets a generous one,
+for the sweep to measure.
 
 A schedule that cannot be built (a goal with no room for its targets, a move budget below 1)
 is refused with one line naming the level, and nothing is written.
@@ -641,21 +641,15 @@ class Generator:
         return level, shape
 
     def budget(self, number, level, generous=False):
-        known = self.budgets.get(number)
-        if generous:
-            # For measuring: enough moves that the bots' own pace, not the budget, ends a run.
+        known = self.budgets.get(number) or {}
+        if generous or known.get("move_count") is None:
+            # Not measured yet: enough moves that the bots' own pace, not the budget, ends a
+            # run, so the sweep can tell which budget gives the rhythm's win rate.
             cells = len(level.cells)
-            return int(cells * 0.7) + 20, [1000, 2000, 3000]
-        if known and known.get("move_count"):
-            moves = known["move_count"]
-            stars = known["stars"]
+            moves = int(cells * 0.7) + 20
         else:
-            cells = len(level.cells)
-            per_shot = {1: 0.2, 2: 0.22, 3: 0.25, 4: 0.18}[level.plan["mode"]]
-            factor = curve_at(self.schedule["first_moves"]["curve"], number)
-            moves = int(math.ceil(cells * per_shot * factor))
-            mean = 320 * cells
-            stars = [int(round(mean * f, -2)) for f in (0.45, 0.75, 1.05)]
+            moves = known["move_count"]
+        stars = known.get("stars") or [1000, 2000, 3000]
         if moves < 1:
             raise ScheduleError(f"level {number}: move budget {moves} is below 1")
         if not (0 < stars[0] < stars[1] < stars[2]):
@@ -693,7 +687,7 @@ def read_budgets(path):
     with path.open() as f:
         for row in csv.DictReader(f):
             budgets[int(row["level"])] = {
-                "move_count": int(row["move_count"]) if row.get("move_count") else 0,
+                "move_count": int(row["move_count"]) if row.get("move_count") else None,
                 "stars": [int(row["star1"]), int(row["star2"]), int(row["star3"])] if row.get("star1") else None,
                 "variant": int(row.get("variant") or 0),
             }
