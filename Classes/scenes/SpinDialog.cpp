@@ -161,7 +161,7 @@ void SpinDialog::doSpin() {
     if (_spinning) return;
     const int state = storedState();
     if (state == 2) {
-        if (data()->getCoin() <= SPIN_COST - 1) {
+        if (data()->getCoin() < SPIN_COST) {
             if (CoinShopDialog* shop = CoinShopDialog::create()) shop->show(getParent(), kCoinShopZ);
             return;
         }
