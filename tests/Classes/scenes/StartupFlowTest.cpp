@@ -147,6 +147,8 @@ TEST_F(StartupFlowTest, TheTitlePlaysItsMusicAndShowsItsLogoOnceBeforeStandingFo
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(eng::AudioEngine::getState(SoundManager::getInstance()->getCurrentMusicId()), eng::AudioState::Playing);
     EXPECT_STREQ(SoundManager::getMusicFileName(SoundManager::Cover), "sounds/cover.ogg");
+    ASSERT_NE(title->getLoadingScreen().getRoot(), nullptr);
+    EXPECT_EQ(title->getLoadingScreen().getRoot()->getLocalZOrder(), 10000) << "the cover lies over everything";
     eng::SkeletonAnimation* logo = title->getTitleAnimation();
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->getParent(), DialogKit::find(title->getLayout(), "root/logo"));
