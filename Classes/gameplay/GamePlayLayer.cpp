@@ -462,7 +462,7 @@ void GamePlayLayer::onKeyReleased(eng::KeyCode key) {
         onSettingsPressed();
         return;
     }
-    if (static_cast<int>(key) != KEY_LOSE_MOVES) return;
+    if (key != eng::KeyCode::Digit1) return;
     level->decRemainMove(100);
 }
 

@@ -64,7 +64,8 @@ public:
     static constexpr float NEXT_BUBBLE_SCALE = 0.7f;
     static constexpr int CANNON_BUBBLE_Z_ORDER = 7;
     static constexpr int SPECIAL_BUBBLE_Z_ORDER = 3;
-    // The engine's key code of the digit 1: a tester's key that spends every move.
+    // The engine's key code of the digit 1 (eng::KeyCode::Digit1): a tester's key that spends
+    // every move.
     static constexpr int KEY_LOSE_MOVES = 77;
     static constexpr int OVERLAY_Z_ORDER = 1000;
     static constexpr int HINT_LINE_COUNT = BUBBLE_COLOR_COUNT;
@@ -307,6 +308,7 @@ private:
     bool winStreakHintDue() const;
     void showWinStreakHint();
     void showPopup(Popup* popup);
+    void resumeOnBackKey(Popup* popup);
     void recordWin();
     void recordLoss();
     void showFirstWinOfTheDay();

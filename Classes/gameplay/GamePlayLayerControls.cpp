@@ -99,7 +99,9 @@ void GamePlayLayer::startBoosterTeach(int booster) {
     eng::Size window = eng::Director::getInstance()->getWinSize();
     eng::LayerColor* shade = eng::LayerColor::create(eng::Color4B(0, 0, 0, TEACH_SHADE_OPACITY));
     shade->setName("backLayer");
+    // Placed and scaled about its centre, so the shade covers the whole screen.
     shade->setIgnoreAnchorPointForPosition(false);
+    shade->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     shade->setPosition(eng::Vec2(window.width / 2.0f, window.height / 2.0f));
     shade->setScale(4.0f);
     effectLayer->addChild(shade, TEACH_Z_ORDER);

@@ -318,6 +318,10 @@ void GamePlayLayer::onOutofMovesQuit() {
             level->Level_end();
         });
         showPopup(warning);
+        // The back key closes it without either handler: the offer comes back, as with return.
+        warning->setCloseListener([this](int reason) {
+            if (reason == Popup::REASON_BACK_KEY) onGameFailed();
+        });
         return;
     }
     endGame();
@@ -357,6 +361,14 @@ void GamePlayLayer::onSettingsPressed() {
     });
 }
 
+void GamePlayLayer::resumeOnBackKey(Popup* popup) {
+    // Shown over a paused level: closed by the back key, neither of its choices runs, so play
+    // goes on as with its return button.
+    popup->setCloseListener([this](int reason) {
+        if (reason == Popup::REASON_BACK_KEY) resumeGame();
+    });
+}
+
 void GamePlayLayer::onSettingsRestart() {
     level->Level_end();
     if (level->isChallenge) {
@@ -365,6 +377,7 @@ void GamePlayLayer::onSettingsRestart() {
         ask->setOnReturnHandler([this] { resumeGame(); });
         ask->setOnQuitHandler([this] { quitChallenge(); });
         showPopup(ask);
+        resumeOnBackKey(ask);
         return;
     }
     if (!streakAtStake()) {
@@ -376,6 +389,7 @@ void GamePlayLayer::onSettingsRestart() {
     warning->setOnReturnHandler([this] { resumeGame(); });
     warning->setOnQuitHandler([this] { restartGame(); });
     showPopup(warning);
+    resumeOnBackKey(warning);
 }
 
 void GamePlayLayer::onSettingsQuit() {
@@ -397,6 +411,7 @@ void GamePlayLayer::onSettingsQuit() {
         leaveToMap();
     });
     showPopup(warning);
+    resumeOnBackKey(warning);
 }
 
 void GamePlayLayer::leaveToMap() {

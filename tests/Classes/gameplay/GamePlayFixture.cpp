@@ -46,11 +46,11 @@ std::string GamePlayFixture::levelJson(const std::string& map, int mode, int mov
            " \"star_scores\": [1000, 3000, 5000], \"star_rewards\": [10, 20, 30]}";
 }
 
-bool GamePlayFixture::openLevel(const std::string& levelText) {
-    env->writeDataFile("levels/level" + std::to_string(LEVEL_NUMBER) + ".txt", levelText);
+bool GamePlayFixture::openLevel(const std::string& levelText, int number) {
+    env->writeDataFile("levels/level" + std::to_string(number) + ".txt", levelText);
     LevelManager* manager = LevelManager::getInstance();
     manager->load();
-    if (!manager->setCurrentLevel(LEVEL_NUMBER)) return false;
+    if (!manager->setCurrentLevel(number)) return false;
     level = manager->getCurrentLevel();
     // The map prepares the friend target when it opens a level.
     level->initBubbleCollection();
@@ -61,8 +61,8 @@ bool GamePlayFixture::openLevel(const std::string& levelText) {
     return layer != nullptr;
 }
 
-bool GamePlayFixture::startLevel(const std::string& levelText) {
-    return openLevel(levelText) && waitForShot();
+bool GamePlayFixture::startLevel(const std::string& levelText, int number) {
+    return openLevel(levelText, number) && waitForShot();
 }
 
 bool GamePlayFixture::waitForShot(int maxFrames) {

@@ -31,9 +31,9 @@ protected:
     static std::string levelJson(const std::string& map, int mode = 1, int moves = 20, int targets = 1,
                                  const std::string& cannon = "1_34/2_33/3_33");
     // Makes the level current and runs its scene; false when it does not load.
-    bool openLevel(const std::string& levelText);
+    bool openLevel(const std::string& levelText, int number = LEVEL_NUMBER);
     // openLevel, then steps until play waits for a shot with the cannon loaded.
-    bool startLevel(const std::string& levelText);
+    bool startLevel(const std::string& levelText, int number = LEVEL_NUMBER);
     // The player's touch: press at `aim`, drag a little, release there.
     void fire(const eng::Vec2& aim);
     // Steps until play waits for a shot again with the cannon loaded and no dialog open (or the

@@ -13,6 +13,7 @@
 #include "gameplay/LevelRetryDialog.h"
 #include "gameplay/LevelSuccessDialog.h"
 #include "gameplay/OutofMovesDialog.h"
+#include "gameplay/StreakEndDialog.h"
 #include "level/Level.h"
 #include "scenes/LevelSelectScene.h"
 #include "scenes/LifeShopDialog.h"
@@ -49,7 +50,7 @@ protected:
     // Spends every move with the tester's key and lets the board find the loss.
     void runOutOfMoves() {
         ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
-        app->pressKey(static_cast<eng::KeyCode>(77));
+        app->pressKey(eng::KeyCode::Digit1);
         fire(eng::Vec2(360.0f, 900.0f));
         ASSERT_TRUE(app->stepUntil([] { return OutofMovesDialog::_instance != nullptr; }, 600));
     }
@@ -116,6 +117,39 @@ TEST_F(LevelEndTest, ALossOffersMovesFirstAndItsQuitLowersTheStreakAndShowsTheRe
     ASSERT_TRUE(app->stepUntil([this] { return findPopup<LevelRetryDialog>() != nullptr; }, 120));
     EXPECT_EQ(layer->levelResult, -1);
     EXPECT_EQ(data->getCurWinStreak(), 1);
+}
+
+TEST_F(LevelEndTest, AStreakOfOneOnTheTopLevelIsWarnedOfBeforeTheQuitAndItsReturnOffersMovesAgain) {
+    // Level 16 (no tutorial) as the player's top level, on a Monday: the win-streak period.
+    GameData* data = GameData::getInstance();
+    for (int number = 1; number < 16; ++number) data->onLevelPass(number, 100, 1);
+    ASSERT_EQ(data->getTopLevel(), 16);
+    ASSERT_TRUE(data->isWinStreakPeriodNow());
+    data->setCurWinStreak(1);
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP), 16));
+    app->pressKey(eng::KeyCode::Digit1);
+    fire(eng::Vec2(360.0f, 900.0f));
+    ASSERT_TRUE(app->stepUntil([] { return OutofMovesDialog::_instance != nullptr; }, 600));
+    ASSERT_TRUE(tapButton(OutofMovesDialog::_instance, "btn_close"));
+    ASSERT_TRUE(app->stepUntil([this] { return findPopup<StreakEndDialog>() != nullptr; }, 120));
+    EXPECT_EQ(layer->levelResult, 0);
+    EXPECT_EQ(data->getCurWinStreak(), 1);
+    // Return: a new offer.
+    ASSERT_TRUE(tapButton(findPopup<StreakEndDialog>(), "btn_return"));
+    ASSERT_TRUE(app->stepUntil([] { return OutofMovesDialog::_instance != nullptr; }, 120));
+    // The back key on the warning does the same.
+    ASSERT_TRUE(tapButton(OutofMovesDialog::_instance, "btn_close"));
+    ASSERT_TRUE(app->stepUntil([this] { return findPopup<StreakEndDialog>() != nullptr; }, 120));
+    app->step(40);
+    app->pressKey(eng::KeyCode::Back);
+    ASSERT_TRUE(app->stepUntil([] { return OutofMovesDialog::_instance != nullptr; }, 120));
+    // Quit: the loss is recorded and the streak ends.
+    ASSERT_TRUE(tapButton(OutofMovesDialog::_instance, "btn_close"));
+    ASSERT_TRUE(app->stepUntil([this] { return findPopup<StreakEndDialog>() != nullptr; }, 120));
+    ASSERT_TRUE(tapButton(findPopup<StreakEndDialog>(), "btn_close"));
+    ASSERT_TRUE(app->stepUntil([this] { return findPopup<LevelRetryDialog>() != nullptr; }, 120));
+    EXPECT_EQ(layer->levelResult, -1);
+    EXPECT_EQ(data->getCurWinStreak(), 0);
 }
 
 TEST_F(LevelEndTest, RetryWithALifeBuildsANewLevelScene) {
