@@ -2,6 +2,7 @@
 #include <chrono>
 #include <vector>
 #include "data/GameData.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 #include "gameplay/GamePlayLayer.h"
@@ -22,7 +23,34 @@ constexpr int FRAMES_WAITING = 10;
 // Inside a level the cannon is checked this often while a shot resolves.
 constexpr int FRAMES_IN_LEVEL = 2;
 
-bool running(eng::Node* node) { return node && node->isRunning(); }
+// The map's level buttons: this layout name, their level as the tag.
+constexpr const char* LEVEL_BUTTON = "btn";
+// Where the map is dragged: the left edge, clear of the level path.
+constexpr float DRAG_X = 160.0f;
+constexpr float SCREEN_HEIGHT = 1280.0f;
+// One drag of the map: a finger moving this far over this many frames, then the glide.
+constexpr float MAP_DRAG = 480.0f;
+constexpr int MAP_DRAG_FRAMES = 12;
+constexpr int FRAMES_AFTER_DRAG = 45;
+
+// The layer of this kind in the running scene: what is on screen, whatever class-wide
+// pointers say.
+template <typename T>
+T* onScreen(GameDriver& driver) {
+    eng::Scene* scene = driver.director().getRunningScene();
+    if (!scene) return nullptr;
+    for (eng::Node* child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<T*>(child)) return layer;
+    }
+    return nullptr;
+}
+
+bool shownInTree(const eng::Node* node) {
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible()) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -53,17 +81,18 @@ void Campaign::noteReports() {
                 _trace->dialog(report.name);
             }
         }
-        if (report.scene && report.name == "GamePlay" && GamePlayLayer::_instance) {
+        GamePlayLayer* level = onScreen<GamePlayLayer>(_driver);
+        if (report.scene && report.name == "GamePlay" && level) {
             ++_attempts;
             _levelEnded = false;
             _levelStartFrame = _driver.frames();
-            _bot.levelStarted(*GamePlayLayer::_instance);
+            _bot.levelStarted(*level);
         }
     }
 }
 
 void Campaign::notePlay() {
-    GamePlayLayer* layer = GamePlayLayer::_instance;
+    GamePlayLayer* layer = onScreen<GamePlayLayer>(_driver);
     if (_levelEnded || !layer) return;
     _bot.update(*layer);
     if (layer->levelResult == 0) return;
@@ -118,23 +147,34 @@ void Campaign::answerDialog(Popup* top) {
     _driver.step(FRAMES_WAITING);
 }
 
-// The map's level buttons carry their level as the tag; the map scrolls the current level
-// into view, so the button to press is on screen.
-eng::Node* Campaign::levelButton(int level) {
-    LevelSelectScene* map = LevelSelectScene::_instance;
+// The level's button on screen, or null; when it is off screen (or its segment of the map is
+// not even labelled with it), the map is dragged towards it, the way a player looks for it.
+eng::Node* Campaign::levelButton(LevelSelectScene& map, int level) {
     std::vector<eng::Node*> nodes;
-    map->collectInDrawOrder(nodes);
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        auto* widget = dynamic_cast<eng::ui::Widget*>(*it);
-        if (!widget || widget->getTag() != level) continue;
-        if (eng::Node* button = _driver.findButtonIn(widget->getParent(), widget->getName())) {
-            if (button->getTag() == level) return button;
+    map.collectInDrawOrder(nodes);
+    float wantedY = -1.0f;
+    bool seen = false;
+    for (eng::Node* node : nodes) {
+        if (node->getName() != LEVEL_BUTTON || node->getTag() < 1 || !shownInTree(node)) continue;
+        if (node->getTag() == level) {
+            if (eng::Node* button = _driver.findButtonIn(node->getParent(), LEVEL_BUTTON)) {
+                if (button->getTag() == level) return button;
+            }
+            wantedY = GameDriver::worldCentre(node).y;
+            seen = true;
+            break;
         }
+        // Levels climb up the map: a higher one on screen means the wanted one lies below.
+        if (!seen) wantedY = node->getTag() > level ? -1.0f : SCREEN_HEIGHT + 1.0f;
     }
+    const float middle = SCREEN_HEIGHT / 2;
+    const float lift = wantedY < middle ? MAP_DRAG : -MAP_DRAG;
+    _driver.drag(eng::Vec2(DRAG_X, middle - lift / 2), eng::Vec2(DRAG_X, middle + lift / 2), MAP_DRAG_FRAMES);
+    _driver.step(FRAMES_AFTER_DRAG);
     return nullptr;
 }
 
-void Campaign::onMap() {
+void Campaign::onMap(LevelSelectScene& map) {
     GameData* data = GameData::getInstance();
     if (data->getEnergy() < 1) {
         _driver.stepSeconds(LIFE_WAIT_STEP_SECONDS);
@@ -142,17 +182,13 @@ void Campaign::onMap() {
         return;
     }
     _lifeWait = 0;
-    eng::Node* button = levelButton(data->getTopLevel());
-    if (!button) {
-        _driver.step(FRAMES_WAITING);
-        return;
-    }
+    eng::Node* button = levelButton(map, data->getTopLevel());
+    if (!button) return;
     _driver.tap(GameDriver::worldCentre(button));
     _driver.step(FRAMES_AFTER_TAP);
 }
 
-void Campaign::inLevel() {
-    GamePlayLayer* layer = GamePlayLayer::_instance;
+void Campaign::inLevel(GamePlayLayer* layer) {
     if (!_levelEnded && _bot.followBoosterTutorial(_driver, *layer)) {
         _driver.step(FRAMES_AFTER_TAP);
         return;
@@ -169,12 +205,12 @@ void Campaign::act() {
         answerDialog(top);
         return;
     }
-    if (running(GamePlayLayer::_instance)) {
-        inLevel();
+    if (GamePlayLayer* level = onScreen<GamePlayLayer>(_driver)) {
+        inLevel(level);
         return;
     }
-    if (running(LevelSelectScene::_instance)) {
-        onMap();
+    if (LevelSelectScene* map = onScreen<LevelSelectScene>(_driver)) {
+        onMap(*map);
         return;
     }
     const CampaignPlan::DialogPlan* plan = CampaignPlan::forScene(_driver.currentScene());

@@ -7,6 +7,8 @@
 
 class CampaignTrace;
 class GameDriver;
+class GamePlayLayer;
+class LevelSelectScene;
 class Popup;
 class SimTrace;
 namespace eng {
@@ -67,11 +69,11 @@ private:
     // One decision and its frames.
     void act();
     void answerDialog(Popup* top);
-    void onMap();
-    void inLevel();
+    void onMap(LevelSelectScene& map);
+    void inLevel(GamePlayLayer* layer);
     // Taps the first step of `plan` that is allowed and on screen under `root`.
     bool tapPlanned(const CampaignPlan::DialogPlan& plan, Popup* root);
-    eng::Node* levelButton(int level);
+    eng::Node* levelButton(LevelSelectScene& map, int level);
     void noteReports();
     void notePlay();
     // What is on screen and in the purse; a change is progress.
