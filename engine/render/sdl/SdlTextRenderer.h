@@ -56,10 +56,6 @@ public:
     // The face `text` is drawn with at `pointSize` when the label's own font is `labelPath`,
     // under the current font family.
     std::string chooseFace(const std::string& labelPath, const std::string& text, int pointSize);
-    // The system faces of a family, in order of preference (installed or not).
-    static const std::vector<std::string>& familyFaces(FontFamily family);
-    // True when the face at `path` has a glyph for every character of `text`.
-    bool providesAll(const std::string& path, const std::string& text, int pointSize);
 
 private:
     struct CachedText {
@@ -68,6 +64,10 @@ private:
     };
 
     _TTF_Font* fontFor(const std::string& path, int pointSize);
+    // The system faces of a family, in order of preference (installed or not).
+    static const std::vector<std::string>& familyFaces(FontFamily family);
+    // True when the face at `path` has a glyph for every character of `text`.
+    bool providesAll(const std::string& path, const std::string& text, int pointSize);
     std::string faceOfBitmapFont(const std::string& fntFile) const;
     SDL_Surface* renderSurface(_TTF_Font* font, const TextDraw& text, const Color4B& fill,
                                const Color4B& outline, int outlineSize);
