@@ -423,6 +423,17 @@ TEST_F(ChallengeSceneTest, ARestLongerThanARestCanBeIsCutToOne) {
     EXPECT_EQ(logs.count("more than a rest lasts"), 1);
 }
 
+TEST_F(ChallengeSceneTest, ALayoutMissingItsNodesStillOpens) {
+    env->writeDataFile("new/Scene/ChallengeScene.csb", "{\"type\": \"Node\", \"name\": \"root\"}");
+    LogCapture logs;
+    enter();
+    ASSERT_NE(challenge(), nullptr);
+    EXPECT_EQ(logs.count("new/Scene/ChallengeScene.csb: no node part1/btn_challenge"), 1);
+    challenge()->onChallenge();
+    app->step(kDialogFrames);
+    EXPECT_NE(LevelStartDialog::_instance, nullptr);
+}
+
 TEST_F(ChallengeSceneTest, TheBoosterListenersAreEmptiedOnEveryRefresh) {
     int calls = 0;
     for (int i = 0; i < 3; ++i) data()->setBoosterListener(static_cast<BoosterType>(i), [&calls] { ++calls; });

@@ -194,6 +194,40 @@ TEST_F(SpinDialogTest, FiveVideoSpinsEndTheCycleWithCoinsAndRockets) {
     EXPECT_EQ(data()->getBoosterCount(BoosterType::Missile), rockets + 3);
 }
 
+TEST_F(SpinDialogTest, ClosingTheDialogOverAnUncollectedBonusStillPaysItOnce) {
+    settings()->setIntegerForKey("currentspinnerstate", 1);
+    settings()->setIntegerForKey("spinnermoviestep", 4);
+    restart();
+    const int coins = data()->getCoin();
+    open();
+    spin(2);  // the fifth video spin: 100 coins
+    collect();
+    ASSERT_TRUE(dialog->isBonusPending());
+    tap("btn_close");
+    app->step(kCloseFrames);
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(data()->getCoin(), coins + 100 + 1500);
+    EXPECT_EQ(data()->getBoosterCount(BoosterType::Missile), 3);
+    EXPECT_EQ(data()->getCurrentSpinnerState(), 2);
+}
+
+TEST_F(SpinDialogTest, ALayoutMissingItsNodesStillOpensAndPays) {
+    env->writeDataFile("new/Scene/SpinnerDlg.csb", "{\"type\": \"Node\", \"name\": \"root\"}");
+    LogCapture logs;
+    const int coins = data()->getCoin();
+    open();
+    EXPECT_EQ(logs.count("new/Scene/SpinnerDlg.csb: no node btn_spin"), 1);
+    EXPECT_EQ(logs.count("new/Scene/SpinnerDlg.csb: no node spinner"), 1);
+    std::srand(seedForSegment(4));
+    dialog->onSpinPressed();
+    app->step(kTurnFrames);
+    ASSERT_TRUE(dialog->isCollectPending());
+    dialog->doCollect(500, 4);
+    app->step(kCloseFrames);
+    EXPECT_EQ(data()->getCoin(), coins + 500);
+    EXPECT_EQ(data()->getCurrentSpinnerState(), 1);
+}
+
 TEST_F(SpinDialogTest, FiveCoinSpinsCostAThousandEachAndEndWithCandiesAndPickers) {
     data()->setCurrentSpinnerState(2);
     data()->plusCoin(5000 - data()->getCoin());
