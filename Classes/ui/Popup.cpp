@@ -17,8 +17,10 @@ namespace {
 
 constexpr float kShowDuration = 0.45f;
 constexpr float kCloseDuration = 0.35f;
-// The mask is centred on the window and scaled by 4 so that it still covers the whole screen
-// while the popup it belongs to is a full screen above or below its place.
+// The mask is centred on the window and scaled by 4 about its own middle, so that it still
+// covers the whole screen while the popup it belongs to is a full screen above or below its
+// place. A colour layer normally places and scales from its bottom-left corner, which would
+// leave the left and lower halves of the screen undimmed.
 constexpr float kMaskScale = 4.0f;
 
 float windowHeight() { return Director::getInstance()->getWinSize().height; }
@@ -41,6 +43,8 @@ bool Popup::initWithMask(bool visible, const Color4B& color) {
     if (!Layer::init()) return false;
     const Size& win = Director::getInstance()->getWinSize();
     _mask = LayerColor::create(color);
+    _mask->setIgnoreAnchorPointForPosition(false);
+    _mask->setAnchorPoint(Vec2(0.5f, 0.5f));
     _mask->setPosition(win.width * 0.5f, win.height * 0.5f);
     _mask->setScale(kMaskScale);
     _mask->setVisible(visible);

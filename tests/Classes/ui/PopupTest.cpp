@@ -71,6 +71,14 @@ TEST_F(PopupTest, MaskCoversTheWindowFromBeneathThePopup) {
         EXPECT_EQ(mask->getPosition(), Vec2(360, 640));
         EXPECT_FLOAT_EQ(mask->getScaleX(), 4.0f);
         EXPECT_FLOAT_EQ(mask->getScaleY(), 4.0f);
+        // Every corner of the window lies under the mask, not only the upper-right quarter.
+        const Size size = mask->getContentSize();
+        const Vec2 lowerLeft = mask->convertToWorldSpace(Vec2(0, 0));
+        const Vec2 upperRight = mask->convertToWorldSpace(Vec2(size.width, size.height));
+        EXPECT_LE(lowerLeft.x, 0.0f);
+        EXPECT_LE(lowerLeft.y, 0.0f);
+        EXPECT_GE(upperRight.x, 720.0f);
+        EXPECT_GE(upperRight.y, 1280.0f);
         EXPECT_EQ(mask->isVisible(), c.visible);
         EXPECT_EQ(mask->getColor(), Color3B(c.color.r, c.color.g, c.color.b));
         EXPECT_EQ(mask->getOpacity(), c.color.a);
