@@ -173,7 +173,6 @@ void SpinDialog::doSpin() {
     _spinning = true;
     const int segment = Math::random(Spinner::SEGMENT_COUNT, Spinner::WEIGHTS);
     const int amount = Spinner::prizeOf(state, segment).amount;
-    _lastSegment = segment;
     DialogKit::setEnabled(_btnSpin, false);
     _spinner.doSpin(315.0f - 45.0f * static_cast<float>(segment), [this, amount, segment] { showWon(amount, segment); });
 }

@@ -39,8 +39,6 @@ public:
 
     const Spinner& getSpinner() const { return _spinner; }
     eng::Node* getRoot() const { return _root; }
-    // The segment of the last draw, -1 before the first spin.
-    int getLastSegment() const { return _lastSegment; }
     // The wheel is turning, or its prize waits to be collected.
     bool isSpinning() const { return _spinning; }
     bool isCollectPending() const { return _collectPending; }
@@ -75,7 +73,6 @@ private:
     eng::Node* _proBar = nullptr;
     eng::Node* _proBar1 = nullptr;
     eng::RefPtr<eng::Timeline> _action;
-    int _lastSegment = -1;
     bool _spinning = false;
     bool _collectPending = false;
     bool _bonusPending = false;
