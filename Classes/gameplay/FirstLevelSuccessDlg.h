@@ -14,6 +14,4 @@ public:
 
 protected:
     FirstLevelSuccessDlg() = default;
-
-private:
 };

@@ -18,6 +18,4 @@ public:
 
 protected:
     StreakEndDialog() = default;
-
-private:
 };

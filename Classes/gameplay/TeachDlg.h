@@ -16,6 +16,4 @@ public:
 
 protected:
     TeachDlg() = default;
-
-private:
 };
