@@ -85,6 +85,24 @@ bool shownInTree(const eng::Node* node) {
     return true;
 }
 
+// Whether `node` is called by the last name of `path` ("coin_bar/btn_plus") and has ancestors
+// called by the names before it, in that order (not necessarily its parent and grandparent).
+bool matchesPath(const eng::Node* node, const std::string& path) {
+    std::vector<std::string> names;
+    for (size_t start = 0;;) {
+        const size_t slash = path.find('/', start);
+        names.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    if (node->getName() != names.back()) return false;
+    names.pop_back();
+    for (const eng::Node* above = node->getParent(); above && !names.empty(); above = above->getParent()) {
+        if (above->getName() == names.back()) names.pop_back();
+    }
+    return names.empty();
+}
+
 bool onScreen(const eng::Vec2& at) { return at.x >= 0 && at.x <= DESIGN_WIDTH && at.y >= 0 && at.y <= DESIGN_HEIGHT; }
 
 // Everything a run creates that outlives its scenes, dropped so the next run starts afresh;
@@ -262,12 +280,12 @@ eng::Vec2 GameDriver::worldCentre(eng::Node* node) {
 
 // The topmost match: the last one drawn.
 eng::Node* GameDriver::findButtonIn(eng::Node* root, const std::string& name) {
-    if (!root) return nullptr;
+    if (!root || name.empty() || name.front() == '/' || name.back() == '/') return nullptr;
     std::vector<eng::Node*> nodes;
     root->collectInDrawOrder(nodes);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         auto* widget = dynamic_cast<eng::ui::Widget*>(*it);
-        if (!widget || widget->getName() != name || !widget->isEnabled() || !widget->isTouchEnabled()) continue;
+        if (!widget || !matchesPath(widget, name) || !widget->isEnabled() || !widget->isTouchEnabled()) continue;
         const eng::Vec2 centre = worldCentre(widget);
         if (shownInTree(widget) && onScreen(centre) && widget->isClippingParentContainsPoint(centre)) return widget;
     }

@@ -83,8 +83,9 @@ public:
     // their own read position.
     const std::vector<Report>& reports() const { return _reports; }
 
-    // The button (or any widget) called `name`, shown, enabled and in the topmost open dialog
-    // first, then anywhere in the running scene. Null when there is none.
+    // The button (or any widget) called `name`, shown, enabled, on screen and in the topmost
+    // open dialog first, then anywhere in the running scene; the topmost of several. A path
+    // "coin_bar/btn_plus" picks the one with an ancestor of that name. Null when there is none.
     eng::Node* findButton(const std::string& name);
     // The topmost such widget under `root` only (a dialog's own buttons).
     eng::Node* findButtonIn(eng::Node* root, const std::string& name);

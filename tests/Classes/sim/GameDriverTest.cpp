@@ -163,6 +163,14 @@ TEST_F(GameDriverTest, ButtonsAreFoundInTheTopDialogFirstAndOnlyWhenShownAndEnab
     inDialog->setVisible(true);
     inDialog->setPosition(eng::Vec2(900, 900));
     EXPECT_EQ(driver->findButton("btn_probe"), onScene) << "off the screen";
+    // A path names an ancestor: the dialog's own button is wanted, even off the screen it is not.
+    inDialog->setPosition(eng::Vec2(500, 900));
+    popup->setName("probe_dlg");
+    EXPECT_EQ(driver->findButton("probe_dlg/btn_probe"), inDialog);
+    EXPECT_EQ(driver->findButtonIn(scene(), "probe_dlg/btn_probe"), inDialog);
+    EXPECT_EQ(driver->findButton("other_dlg/btn_probe"), nullptr);
+    EXPECT_EQ(driver->findButton("probe_dlg/"), nullptr);
+    inDialog->setEnabled(false);
     onScene->setVisible(false);
     EXPECT_EQ(driver->findButton("btn_probe"), nullptr);
     EXPECT_FALSE(driver->tapButton("btn_probe"));
