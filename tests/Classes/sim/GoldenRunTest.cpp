@@ -50,8 +50,8 @@ const std::vector<GoldenCase>& goldenCases() {
          0xc17f7445b1bc87b9ull},
         {"TopBirdsLevel15Bot", 15, 2, {}, true, 3000, SimRun::Outcome::Won, 0xd510564b83d836e0ull},
         {"ChomperLevel23Bot", 23, 4, {}, true, 3000, SimRun::Outcome::Won, 0xdd061976d56d557bull},
-        {"WeaselLevel24Bot", 24, 4, {}, true, 3000, SimRun::Outcome::Won, 0xb4aaaa0f07b71facull},
-        {"WeaselMissileLevel27Bot", 27, 5, {-20.0f}, true, 3000, SimRun::Outcome::Won, 0xb776f08e0b7a14b1ull},
+        {"WeaselLevel24Bot", 24, 4, {}, true, 3000, SimRun::Outcome::Won, 0xcafe3158e1d94704ull},
+        {"WeaselMissileLevel27Bot", 27, 5, {-20.0f}, true, 3000, SimRun::Outcome::Won, 0x4c31dd5a693cec8full},
     };
     return cases;
 }
