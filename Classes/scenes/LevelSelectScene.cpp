@@ -53,9 +53,6 @@ namespace {
 
 constexpr int kKeyRandomLevel = 140;
 constexpr int kDialogZ = 1;
-// Queued greetings sit above the top bar and the feature buttons (z 1), so that nothing of
-// the map can be tapped past them; the loading cover stays above everything.
-constexpr int kPopupLayerZ = 10;
 constexpr int kLoadingZ = 1000;
 constexpr float kScrollInSeconds = 1.5f;
 constexpr float kIndicatorMoveSeconds = 1.0f;
@@ -115,9 +112,9 @@ bool LevelSelectScene::init() {
     _layout = eng::LayoutLoader::createNode(LAYOUT);
     if (!_layout) _layout = eng::Node::create();  // the loader logged the file; the map still opens
     addChild(_layout, 0);
-    _popupLayer = eng::Node::create();
-    addChild(_popupLayer, kPopupLayerZ);
-    setPopupParent(_popupLayer);
+    // Queued greetings show on the map at z-order 0: under the top bar and the feature
+    // buttons, and under the dialogs the map opens itself (z-order 1).
+    setPopupParent(this);
 
     buildTopBar(_layout);
     installDataListeners();

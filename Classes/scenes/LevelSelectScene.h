@@ -163,8 +163,6 @@ public:
     // The segment showing `level` now, or null.
     BgSegment* findSegmentShowing(int level) const;
     LoadingScreen* getLoadingScreen() const { return _loading; }
-    // The node the greeting dialogs are shown on, above the top bar and the feature buttons.
-    eng::Node* getPopupLayer() const { return _popupLayer; }
 
 protected:
     LevelSelectScene() = default;
@@ -197,7 +195,6 @@ private:
     void showOnMap(Popup* popup, const char* missingName);
 
     eng::Node* _layout = nullptr;
-    eng::Node* _popupLayer = nullptr;
     eng::ui::ScrollView* _scrollView = nullptr;
     eng::Node* _bottomDecoration = nullptr;
     eng::Node* _mapLock = nullptr;

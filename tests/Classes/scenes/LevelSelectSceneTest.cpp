@@ -37,11 +37,14 @@ protected:
         }
     }
 
-    Popup* dialogOnMap() {
+    // The newest dialog of type T shown on the map.
+    template <typename T = Popup>
+    T* dialogOnMap() {
+        T* found = nullptr;
         for (eng::Node* child : map->getChildren()) {
-            if (auto* popup = dynamic_cast<Popup*>(child)) return popup;
+            if (auto* popup = dynamic_cast<T*>(child)) found = popup;
         }
-        return nullptr;
+        return found;
     }
 };
 
@@ -67,7 +70,7 @@ TEST_F(LevelSelectSceneTest, StartingALevelChecksTheLivesFirst) {
     map->startLevel(3, false);
     app->step(120);
     EXPECT_NE(LifeShopDialog::_instance, nullptr);
-    EXPECT_EQ(dialogOnMap(), LifeShopDialog::_instance);
+    EXPECT_EQ(dialogOnMap<LifeShopDialog>(), LifeShopDialog::_instance);
     EXPECT_EQ(app->director().getSceneStackSize(), 1u);
 
     data()->plusEnergy(5);
@@ -160,7 +163,7 @@ TEST_F(LevelSelectSceneTest, FoxGiftLevelShowsTheGiftBoxUntilItIsPassed) {
     map->removeAllRegisteredPopups();
     map->onSelectLevelIndex(32, false);
     app->step(40);
-    auto* inside = dynamic_cast<FoxBoxShowInsideDlg*>(dialogOnMap());
+    auto* inside = dialogOnMap<FoxBoxShowInsideDlg>();
     ASSERT_NE(inside, nullptr);
     EXPECT_TRUE(LevelManager::getInstance()->getCurrentLevel()->hasFoxGift);
     EXPECT_EQ(LevelStartDialog::_instance, nullptr);
@@ -295,7 +298,7 @@ TEST_F(LevelSelectSceneTest, AWonLevelOpensTheNextLevelsStartDialog) {
     app->step(40);
     EXPECT_EQ(manager->getLevelId(), 8);
     ASSERT_NE(LevelStartDialog::_instance, nullptr);
-    EXPECT_EQ(dialogOnMap(), LevelStartDialog::_instance);
+    EXPECT_EQ(dialogOnMap<LevelStartDialog>(), LevelStartDialog::_instance);
 }
 
 TEST_F(LevelSelectSceneTest, FeatureButtonsFollowTheirPeriodsAndTheWheelBadgeItsState) {
