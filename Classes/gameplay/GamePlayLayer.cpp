@@ -84,6 +84,9 @@ GamePlayLayer::~GamePlayLayer() {
     // A layer left without onDestroy (a test, the simulator, a scene torn down) must not leave
     // GameData calling into its freed buttons.
     for (BoosterButton& button : boosterButtons) button.onDestroy();
+    // Dialogs and the host's callbacks reach the level through _instance: once the level scene
+    // is gone it must not point at freed memory. A restart's new layer has already taken it.
+    if (_instance == this) _instance = nullptr;
     if (eng::Director* director = eng::Director::getInstance()) {
         director->getTextureCache()->removeUnusedTextures();
     }

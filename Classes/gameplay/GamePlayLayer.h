@@ -70,7 +70,8 @@ public:
     static constexpr int OVERLAY_Z_ORDER = 1000;
     static constexpr int HINT_LINE_COUNT = BUBBLE_COLOR_COUNT;
 
-    // The live layer: the one most recently constructed. Not cleared by its destructor.
+    // The live layer: the one most recently constructed; null once it is destroyed (unless a
+    // newer layer has taken its place).
     static GamePlayLayer* _instance;
 
     // A scene with a physics world (gravity (0, -2500), 10 substeps) holding a new layer of

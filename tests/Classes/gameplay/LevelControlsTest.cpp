@@ -116,6 +116,7 @@ TEST_F(LevelControlsTest, ALayerLeftWithoutItsEndDropsTheStockListeners) {
     // The freed buttons must not be called (the sanitizer build sees any such call).
     data->plusBoosterCount(BoosterType::Missile, 1, true);
     EXPECT_EQ(data->getBoosterCount(BoosterType::Missile), 4);
+    EXPECT_EQ(GamePlayLayer::_instance, nullptr);
 }
 
 TEST_F(LevelControlsTest, ARestartedSceneKeepsItsOwnStockListeners) {
