@@ -6,6 +6,7 @@
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/LevelStartDialog.h"
 #include "level/LevelManager.h"
+#include "scenes/ChallengeScene.h"
 #include "scenes/FoxBoxShowInsideDlg.h"
 #include "scenes/LifeShopDialog.h"
 #include "platform/VumoBridge.h"
@@ -335,6 +336,36 @@ TEST_F(LevelSelectSceneTest, FeatureButtonsFollowTheirPeriodsAndTheWheelBadgeIts
         EXPECT_EQ(DialogKit::find(map->getMapNode("btn_spinner"), "mark")->isVisible(), b.shown);
     }
     VumoBridge::setHost(nullptr);
+}
+
+TEST_F(LevelSelectSceneTest, TheLastOfAThousandAndEightyLevelsIsReachedAcrossCycles) {
+    writeLevels(1080);
+    storeTopLevel(99999);
+    enterMap();
+    EXPECT_EQ(data()->getTopLevel(), 1081);
+    LevelButton* last = buttonOf(1080);
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->getHolder()->isVisible());
+    EXPECT_TRUE(last->getButton()->isEnabled());
+    EXPECT_GT(screenY(last), 0.0f);
+    EXPECT_LT(screenY(last), 1280.0f);
+    EXPECT_FALSE(buttonOf(1081) && buttonOf(1081)->getHolder()->isVisible()) << "no level past the index";
+    const eng::Vec2 expected = map->getPositionForLevel(1080) + eng::Vec2(0, 60);
+    EXPECT_NEAR(map->getLevelIndicator()->getPositionY(), expected.y, 0.5f);
+    EXPECT_NEAR(last->getHolder()->getParent()->convertToWorldSpace(last->getHolder()->getPosition()).y,
+                map->getScrollView()->getInnerContainer()->convertToWorldSpace(expected - eng::Vec2(0, 60)).y, 0.5f)
+        << "the indicator stands over the button that shows level 1080";
+}
+
+TEST_F(LevelSelectSceneTest, ChallengeButtonCoversTheMapAndPushesTheChallenge) {
+    writeLevels(40);
+    storeTopLevel(5);
+    enterMap();
+    ASSERT_TRUE(map->getMapNode("btn_challenge")->isVisible());
+    app->tap(map->getMapNode("btn_challenge")->convertToWorldSpaceAR(eng::Vec2::ZERO));
+    ASSERT_TRUE(app->stepUntil([this] { return app->director().getSceneStackSize() == 2; }, 200));
+    EXPECT_NE(ChallengeScene::_instance, nullptr);
+    EXPECT_NE(LevelSelectScene::_instance, nullptr) << "the map stays underneath";
 }
 
 }  // namespace
