@@ -222,3 +222,19 @@ TEST_F(JewelPricedShopTest, TheTextsFollowALanguageChangeWhileOpen) {
     EXPECT_EQ(textOf(root(shop), "lbl_pack1"), "3000 " + french);
     EXPECT_EQ(textOf(root(shop), "lbl_title"), DialogKit::localized("lobby_coinstore_title"));
 }
+
+TEST_F(JewelPricedShopTest, LivesPaidForWhenTheGameIsKilledMidFlightArriveAfterTheRestart) {
+    data()->plusEnergy(-5);
+    data()->plusJewel(9);
+    LifeShopDialog* shop = LifeShopDialog::create();
+    ASSERT_TRUE(shop->initWithScene(nullptr));
+    open(shop);
+    tapNode(at(root(shop), "btn_buy1"));
+    ASSERT_EQ(data()->getEnergy(), 0);
+
+    killAndRestart();
+    EXPECT_EQ(data()->getJewel(), 1);
+    EXPECT_EQ(data()->getEnergy(), 5);
+    killAndRestart();
+    EXPECT_EQ(data()->getEnergy(), 5);
+}

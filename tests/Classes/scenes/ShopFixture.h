@@ -4,10 +4,15 @@
 #include "Classes/data/GameDataFixture.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/Text.h"
 #include "platform/BridgeRegistry.h"
 #include "platform/VumoBridge.h"
+#include "scenes/FirstBuyThingsDlg.h"
+#include "scenes/JewelShopDialog.h"
+#include "scenes/LifeShopDialog.h"
 #include "scenes/PendingGrants.h"
+#include "scenes/PiggyBankDlg.h"
 #include "scenes/StoreProducts.h"
 #include "support/RecordingHost.h"
 #include "ui/DialogKit.h"
@@ -29,6 +34,11 @@ protected:
 
     void TearDown() override {
         stopGame();
+        // A dialog that outlived its scene would leave its class-wide pointer dangling.
+        EXPECT_EQ(JewelShopDialog::_instance, nullptr);
+        EXPECT_EQ(LifeShopDialog::_instance, nullptr);
+        EXPECT_EQ(PiggyBankDlg::_instance, nullptr);
+        EXPECT_EQ(FirstBuyThingsDlg::_instance, nullptr);
         VumoBridge::setHost(nullptr);
         GameDataFixture::TearDown();
     }
@@ -43,6 +53,8 @@ protected:
     }
 
     void stopGame() {
+        // Frames belong to this run's textures: none may reach the next test.
+        eng::SpriteFrameCache::destroyInstance();
         app.reset();
         BridgeRegistry::clear();
         PendingGrants::reset();
