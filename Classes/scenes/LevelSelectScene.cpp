@@ -133,9 +133,12 @@ bool LevelSelectScene::init() {
 LevelSelectScene::~LevelSelectScene() {
     for (int i = 0; i < _segments.count; ++i) delete _segments[i];
     _segments.clear();
-    removeDataListeners();
     delete _loading;
-    if (_instance == this) _instance = nullptr;
+    // A map built before this one went (a scene replacing another map) has installed its own
+    // listeners already; emptying them would leave its top bar frozen.
+    if (_instance != this) return;
+    removeDataListeners();
+    _instance = nullptr;
 }
 
 // ---- building ---------------------------------------------------------------------------------

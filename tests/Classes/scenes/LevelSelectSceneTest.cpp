@@ -239,6 +239,14 @@ TEST_F(LevelSelectSceneTest, TopBarShowsTheCountsAndFollowsThePlayerData) {
     app->tap(map->getMapNode("energy_bar/btn_plus")->convertToWorldSpaceAR(eng::Vec2::ZERO));
     app->step(40);
     EXPECT_NE(LifeShopDialog::_instance, nullptr);
+
+    // A new map replacing this one keeps its own counters live when the old one goes.
+    app->runScene(LevelSelectScene::createScene());
+    app->step();
+    ASSERT_NE(LevelSelectScene::_instance, map);
+    map = LevelSelectScene::_instance;
+    data()->plusCoin(1);
+    EXPECT_EQ(textOf(map->getCoinCounter()), "126");
 }
 
 TEST_F(LevelSelectSceneTest, GreetingsQueueInOrderAndTheStreakDialogShowsOnceADay) {
