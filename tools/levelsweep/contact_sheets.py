@@ -19,7 +19,7 @@ import tempfile
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 GOALS = {0: "none", 1: "birds", 2: "top birds", 3: "chomper", 4: "weasel"}
 # The play field of the 720 x 1280 screen, from below the top bar to the cannon.
-CROP = {"left": 0, "top": 84, "width": 720, "height": 780}
+CROP = {"left": 0, "top": 84, "width": 720, "height": 700}
 THUMB_WIDTH = 144
 PER_ROW = 10
 PER_SHEET = 100

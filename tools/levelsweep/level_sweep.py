@@ -19,9 +19,9 @@ The rules (a broken one fails the sweep, exit status 1):
   designed curve (falling towards each block's last level, rising after it, and over the game
   from about 0.9 to between 0.25 and 0.5). A level off by more is flagged.
 
---ci is the quick form: every level once with the exact bot, plus the lint, with a lower bar
-(the one run must not hang or crash, and the level must not be lost by the exact bot's only
-run on more than a tenth of the levels of any block of 100).
+--ci is the quick form: every level once with the exact bot, plus the lint. One run cannot
+tell a win rate, so its bar is lower: no run may hang or crash, and the exact bot must win at
+least half of the levels of every block of 100 (the sweep asks that of every level's runs).
 
 --calibrate rewrites the move budgets in tools/levelgen/budgets.csv from this sweep (run it on
 levels written with generous budgets); --set-stars writes the star thresholds at 45 %, 75 % and
@@ -164,9 +164,9 @@ def check_rules(table, levels, bots, seeds, schedule, ci):
         for start in range(1, max(levels) + 1, 100):
             block_levels = [l for l in levels if start <= l < start + 100]
             lost = [l for l in block_levels if table[(l, "exact")]["wins"] == 0]
-            if block_levels and len(lost) * 10 > len(block_levels):
+            if block_levels and len(lost) * 2 > len(block_levels):
                 problems.append(f"levels {start}..{start + 99}: the exact bot lost {len(lost)} of {len(block_levels)} "
-                                f"levels in its one run: {', '.join(map(str, lost))}")
+                                f"levels in its one run each: {', '.join(map(str, lost))}")
     return problems, flags
 
 
@@ -243,52 +243,43 @@ def write_docs(table, levels, bots, levels_dir, seeds, noise, seconds, jobs, fla
 
 
 def write_plot(path, table, levels, bots, levels_dir, schedule):
-    """Both bots' win rates (smoothed over 10 levels) and the moves used, over the level number."""
+    """Both bots' win rates (per level, and their mean over the 10 levels around each) and the
+    moves used, over the level number."""
     data = path.with_suffix(".dat")
+    colour = {"exact": "#1f77b4", "noisy": "#d62728"}
     with open(data, "w") as f:
-        for level in levels:
-            mode, moves = level_info(levels_dir, level)
+        for i, level in enumerate(levels):
+            _, moves = level_info(levels_dir, level)
+            window = levels[max(0, i - 5):i + 5]
             cells = [str(level)]
             for bot in bots:
-                cells += ["%.3f" % table[(level, bot)]["rate"], "%.2f" % table[(level, bot)]["mean_moves"]]
+                mean = sum(table[(l, bot)]["rate"] for l in window) / len(window)
+                cells += ["%.3f" % table[(level, bot)]["rate"], "%.3f" % mean, "%.2f" % table[(level, bot)]["mean_moves"]]
             target = target_win_rate(schedule["curve"], level, schedule["block"]) if level >= FIRST_GENERATED else float("nan")
             cells += ["%.3f" % target, str(moves)]
             f.write(" ".join(cells) + "\n")
-    cols = {bot: 2 + 2 * i for i, bot in enumerate(bots)}
-    target_col = 2 + 2 * len(bots)
-    plots = []
+    col = {bot: 2 + 3 * i for i, bot in enumerate(bots)}
+    target_col = 2 + 3 * len(bots)
+    rates = []
     for bot in bots:
-        c = cols[bot]
-        plots.append(f"'{data}' using 1:{c} with points pt 7 ps 0.25 lc rgb '{'#1f77b4' if bot == 'exact' else '#d62728'}' "
-                     f"title '{bot} bot win rate (per level)'")
+        rates.append(f"'{data}' using 1:{col[bot]} with points pt 7 ps 0.3 lc rgb '{colour.get(bot, '#000000')}' "
+                     f"title '{bot} bot, per level'")
     for bot in bots:
-        c = cols[bot]
-        plots.append(f"'{data}' using 1:(avg10_{bot}(${c})) with lines lw 2 lc rgb "
-                     f"'{'#1f77b4' if bot == 'exact' else '#d62728'}' title '{bot} bot, mean of 10 levels'")
-    plots.append(f"'{data}' using 1:{target_col} with lines lw 1 dt 2 lc rgb '#444444' title 'designed rhythm (noisy)'")
-    moves_plots = []
-    for bot in bots:
-        c = cols[bot] + 1
-        moves_plots.append(f"'{data}' using 1:{c} with lines lw 1 lc rgb '{'#1f77b4' if bot == 'exact' else '#d62728'}' "
-                           f"title '{bot} bot moves used'")
-    moves_plots.append(f"'{data}' using 1:{target_col + 1} with lines lw 1 lc rgb '#2ca02c' title 'move budget'")
-    avg = []
-    for bot in bots:
-        avg.append(f"back_{bot} = 0; " + "; ".join(f"s{i}_{bot} = NaN" for i in range(10)))
-        shift = "; ".join(f"s{i}_{bot} = s{i - 1}_{bot}" for i in range(9, 0, -1))
-        mean = " + ".join(f"(s{i}_{bot} == s{i}_{bot} ? s{i}_{bot} : 0)" for i in range(10))
-        count = " + ".join(f"(s{i}_{bot} == s{i}_{bot} ? 1 : 0)" for i in range(10))
-        avg.append(f"avg10_{bot}(x) = ({shift}, s0_{bot} = x, ({mean}) / ({count}))")
+        rates.append(f"'{data}' using 1:{col[bot] + 1} with lines lw 2.5 lc rgb '{colour.get(bot, '#000000')}' "
+                     f"title '{bot} bot, mean of 10 levels'")
+    rates.append(f"'{data}' using 1:{target_col} with lines lw 1 dt 2 lc rgb '#333333' title 'designed rhythm (noisy bot)'")
+    moves = [f"'{data}' using 1:{col[bot] + 2} with lines lw 1 lc rgb '{colour.get(bot, '#000000')}' "
+             f"title '{bot} bot, mean moves used'" for bot in bots]
+    moves.append(f"'{data}' using 1:{target_col + 1} with lines lw 1 lc rgb '#2ca02c' title 'move budget'")
     script = "\n".join([
         "set terminal pngcairo size 1400,900 font 'DejaVu Sans,11'" if gnuplot_has_cairo() else "set terminal png size 1400,900",
         f"set output '{path}'",
         "set multiplot layout 2,1",
-        "set grid", "set key outside right top", "set xrange [1:%d]" % max(levels), "set yrange [0:1.05]",
+        "set grid", "set key outside right top", f"set xrange [1:{max(levels)}]", "set yrange [0:1.05]",
         "set ylabel 'win rate'", "set title 'Win rate over the level number'",
-        *avg,
-        "plot " + ", \\\n  ".join(plots),
+        "plot " + ", \\\n  ".join(rates),
         "set yrange [0:*]", "set ylabel 'moves'", "set xlabel 'level'", "set title 'Moves used and move budget'",
-        "plot " + ", \\\n  ".join(moves_plots),
+        "plot " + ", \\\n  ".join(moves),
         "unset multiplot",
     ])
     done = subprocess.run(["gnuplot"], input=script, text=True, capture_output=True)
@@ -319,37 +310,56 @@ def write_budgets(rows):
             w.writerow({k: rows[level].get(k, "") for k in w.fieldnames})
 
 
+def fitting_budget(noisy, exact, seeds, target, most):
+    """The smallest budget up to `most` at which, by this sweep's runs, the noisy bot would win as
+    often as the rhythm asks and the exact bot at least 60 % (a margin over the rule's half);
+    None when there is none."""
+    for budget in range(1, most + 1):
+        pn = sum(1 for m in noisy if m <= budget) / seeds
+        pe = sum(1 for m in exact if m <= budget) / seeds
+        if pn >= target - 0.03 and pe >= 0.6 and pn >= 0.1:
+            return budget
+    return None
+
+
 def calibrate(table, levels, seeds, levels_dir, schedule):
-    """The smallest budget at which, by this sweep's runs, the noisy bot would win as often as the
-    rhythm asks and the exact bot at least 60 % (a margin over the rule's half). A level that no
-    budget can bring there is laid out again, easier (its variant rises)."""
+    """Sets each generated level's move budget from this sweep. A level played with a generous
+    budget (none measured yet) gets the smallest budget that would give its rhythm, or, when no
+    budget can, is laid out again easier (its variant rises). A level played with its measured
+    budget keeps it when the noisy bot's win rate is near the rhythm, takes a smaller one when
+    it wins too often, and a larger one when it wins too rarely. Returns the levels to measure
+    again."""
     rows = read_budgets()
-    redo = []
+    again = []
     for level in levels:
         if level < FIRST_GENERATED:
             continue
-        row = rows.setdefault(level, {"level": level, "variant": 0})
+        row = rows.setdefault(level, {"level": level, "variant": 0, "move_count": ""})
         _, given = level_info(levels_dir, level)
         target = target_win_rate(schedule["curve"], level, schedule["block"])
         noisy = sorted(table[(level, "noisy")]["won_moves"])
         exact = sorted(table[(level, "exact")]["won_moves"])
-        chosen = None
-        for budget in range(1, given + 1):
-            pn = sum(1 for m in noisy if m <= budget) / seeds
-            pe = sum(1 for m in exact if m <= budget) / seeds
-            if pn >= target - 0.03 and pe >= 0.6 and pn >= 0.1:
-                chosen = budget
-                break
-        if chosen is None:
-            row["variant"] = int(row.get("variant") or 0) + 1
-            row["move_count"] = ""
-            redo.append(level)
-        else:
-            row["move_count"] = chosen
-        for k in ("star1", "star2", "star3"):
-            row[k] = ""
+        pn = table[(level, "noisy")]["rate"]
+        pe = table[(level, "exact")]["rate"]
+        measured = str(row.get("move_count") or "").strip() != ""
+        if not measured:
+            chosen = fitting_budget(noisy, exact, seeds, target, given)
+            if chosen is None:
+                row["variant"] = int(row.get("variant") or 0) + 1
+                row["move_count"] = ""
+            else:
+                row["move_count"] = chosen
+            again.append(level)
+        elif pn > target + 0.12 and pe >= 0.55:
+            chosen = fitting_budget(noisy, exact, seeds, target, given)
+            if chosen is not None and chosen < given:
+                row["move_count"] = chosen
+                again.append(level)
+        elif pn < target - 0.12 or pe < 0.55:
+            row["move_count"] = given + max(1, int(round((target - pn) * given * 0.5)), 1 if pe >= 0.55 else 2)
+            again.append(level)
     write_budgets(rows)
-    return redo
+    return again
 
 
 def set_stars(table, levels):
@@ -422,8 +432,8 @@ def main():
         plot_name = os.path.relpath(args.plot, DOCS.parent) if args.plot else None
         write_docs(table, levels, bots, levels_dir, args.seeds, args.noise, seconds, args.jobs, flags, plot_name)
     if args.calibrate:
-        redo = calibrate(table, levels, args.seeds, levels_dir, schedule)
-        print(f"level_sweep: budgets written; {len(redo)} levels to lay out again: {','.join(map(str, redo))}")
+        again = calibrate(table, levels, args.seeds, levels_dir, schedule)
+        print(f"level_sweep: budgets written; {len(again)} levels to measure again: {','.join(map(str, again))}")
     if args.set_stars:
         set_stars(table, levels)
     for start, end, rates in block_curve(table, levels, bots):
