@@ -9,7 +9,7 @@ Everything a level holds follows from the schedule (what the level number asks f
 colours, lines, which elements and how densely), the seed and the budgets file, so the same
 inputs always write the same files. The budgets file holds what the sweep measured: the move
 budget and the star thresholds of each level, and a variant number that the sweep raises when a
-level had to be laid out again (easier). A level without a measured budget gets a generous one,
+level had to be laid out again easier, and lowers when it was won too quickly (harder). A level without a measured budget gets a generous one,
 for the sweep to measure.
 
 A schedule that cannot be built (a goal with no room for its targets, a move budget below 1)
@@ -551,11 +551,16 @@ class Generator:
         lines = int(round(scheduled(s["lines"], number, b) - 0.7 * variant))
         kinds = max(0, int(round(scheduled(s["kinds"], number, b))))
         ease = 0.75 ** variant
-        targets = int(round(scheduled(s["targets"][str(mode)], number, b) - 0.5 * variant))
+        targets = int(round(scheduled(s["targets"][str(mode)], number, b)))
+        if variant != 0 and mode in (1, 2):
+            # A level laid out again moves its targets by half a target per variant step, never
+            # beyond what the schedule's own number already had room for.
+            moved = int(round(targets - 0.5 * variant))
+            targets = min(moved, max(targets, width(0) if mode == 2 else targets + 1))
         if s["targets"][str(mode)].get("min", 1) > 0:
             targets = max(1, targets)
         return {
-            "mode": mode, "colours": colours, "lines": max(3, lines), "kinds": kinds,
+            "mode": mode, "colours": colours, "lines": min(13, max(3, lines)), "kinds": kinds,
             "elements": self.next_elements(kinds),
             "special_density": scheduled(s["special_density"], number, b) * ease,
             "overlay_density": scheduled(s["overlay_density"], number, b) * ease,

@@ -20,7 +20,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 GOALS = {0: "none", 1: "birds", 2: "top birds", 3: "chomper", 4: "weasel"}
 # The play field of the 720 x 1280 screen, from below the top bar to the cannon.
 CROP = {"left": 0, "top": 84, "width": 720, "height": 700}
-THUMB_WIDTH = 144
+THUMB_WIDTH = 120
 PER_ROW = 10
 PER_SHEET = 100
 FRAMES = 150
@@ -80,7 +80,10 @@ def sheet(levels, cells, out_path, work):
         sh(["pnmtopnm", rows[0]], whole)
     else:
         sh(["pnmcat", "-tb", "-white", "-jleft", *rows], whole)
-    sh(["pnmtopng", "-compression", "9", str(whole)], out_path)
+    # A palette of 128 colours keeps a sheet of 100 levels small enough to ship in the docs.
+    quant = work / f"sheet{levels[0]}q.ppm"
+    sh(["pnmquant", "128", str(whole)], quant)
+    sh(["pnmtopng", "-compression", "9", str(quant)], out_path)
 
 
 def parse_levels(text):

@@ -48,6 +48,8 @@ RESULT = re.compile(r"result=(\w+) score=(-?\d+) stars=(\d+) movesUsed=(\d+) fra
 TABLE_BEGIN = "<!-- sweep table: written by tools/levelsweep/level_sweep.py --docs -->"
 TABLE_END = "<!-- end of sweep table -->"
 RHYTHM_TOLERANCE = 0.2
+# A level won within fewer moves than this is too slight for a generated level.
+MIN_BUDGET = 5
 FIRST_GENERATED = 33
 
 sys.path.insert(0, str(ROOT / "tools" / "levelgen"))
@@ -342,10 +344,19 @@ def calibrate(table, levels, seeds, levels_dir, schedule):
         pn = table[(level, "noisy")]["rate"]
         pe = table[(level, "exact")]["rate"]
         measured = str(row.get("move_count") or "").strip() != ""
-        if not measured:
+        variant = int(row.get("variant") or 0)
+        if measured and int(row["move_count"]) < MIN_BUDGET and variant > -3:
+            # Won in a shot or two: too slight for its place; laid out again, harder.
+            row["variant"] = variant - 1
+            row["move_count"] = ""
+            again.append(level)
+        elif not measured:
             chosen = fitting_budget(noisy, exact, seeds, target, given)
             if chosen is None:
-                row["variant"] = int(row.get("variant") or 0) + 1
+                row["variant"] = variant + 1
+                row["move_count"] = ""
+            elif chosen < MIN_BUDGET and variant > -3:
+                row["variant"] = variant - 1
                 row["move_count"] = ""
             else:
                 row["move_count"] = chosen
