@@ -266,6 +266,8 @@ public:
     eng::ui::Text* lblLevel = nullptr;
     eng::ui::Text* lblGoal = nullptr;
     eng::ui::Text* lblNotice = nullptr;
+    // The retry dialog was left by its retry button (not closed toward the map).
+    bool retryChosen = false;
     bool hasPendingShot = false;
     eng::Vec2 pendingShotTarget;
     // The cover shown while the scene changes (z-order 1000).

@@ -188,10 +188,18 @@ void GamePlayLayer::showRetryDialog() {
     LevelRetryDialog* retry = LevelRetryDialog::create();
     if (!retry) return;
     retry->initWithLevel(level);
-    retry->setOnRetryListener([this] { restartGame(); });
+    // The retry button closes the dialog too: that close must not also take the player to
+    // the map (over the restarted level or the life shop).
+    retryChosen = false;
+    retry->setOnRetryListener([this] {
+        retryChosen = true;
+        restartGame();
+    });
     SoundManager::getInstance()->playEffectSound(SOUND_END_POPUP);
     showPopup(retry);
-    retry->setCloseListener([this](int) { transitionMapScene(); });
+    retry->setCloseListener([this](int) {
+        if (!retryChosen) transitionMapScene();
+    });
 }
 
 void GamePlayLayer::showFirstWinOfTheDay() {

@@ -162,7 +162,10 @@ TEST_F(LevelEndTest, RetryWithALifeBuildsANewLevelScene) {
     ASSERT_TRUE(tapButton(retry, "btn_restart"));
     ASSERT_TRUE(waitForSceneChange(old));
     EXPECT_NE(GamePlayLayer::_instance, old);
+    // The retry's own close does not lead to the map afterwards.
+    app->step(300);
     EXPECT_EQ(LevelSelectScene::_instance, nullptr);
+    EXPECT_NE(GamePlayLayer::_instance, nullptr);
     layer = GamePlayLayer::_instance;
 }
 
@@ -182,6 +185,10 @@ TEST_F(LevelEndTest, RetryWithoutLivesOpensTheLifeShopAndClosingItBringsTheRetry
     app->step();
     EXPECT_NE(findPopup<LevelRetryDialog>(), nullptr);
     EXPECT_EQ(data->getCurWinStreak(), std::max(streak - 1, 0));
+    // The retry dialog waits for the player: nothing takes the level to the map meanwhile.
+    app->step(300);
+    EXPECT_EQ(LevelSelectScene::_instance, nullptr);
+    EXPECT_NE(findPopup<LevelRetryDialog>(), nullptr);
 }
 
 TEST_F(LevelEndTest, TheSettingsButtonPausesAndOpensTheSettings) {
