@@ -224,6 +224,8 @@ TEST_F(JewelPricedShopTest, TheTextsFollowALanguageChangeWhileOpen) {
 }
 
 TEST_F(JewelPricedShopTest, LivesPaidForWhenTheGameIsKilledMidFlightArriveAfterTheRestart) {
+    // Not a fresh install (those load as 5 lives): the clock of lives has run before.
+    data()->setLastEnergyTime(GameClock::now() - 60);
     data()->plusEnergy(-5);
     data()->plusJewel(9);
     LifeShopDialog* shop = LifeShopDialog::create();
