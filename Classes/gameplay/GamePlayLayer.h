@@ -149,6 +149,8 @@ public:
     void cancelBooster(BoosterType type);
     void shootBoosterMissile(float angle);
     void refreshBoosterButtonAddBooster(BoosterType type);
+    // The brush's colour was chosen: the brush flies from `brush` to the cannon and paints.
+    void onSelectColorFunc(BubbleColor colour, eng::Node* brush);
 
     // --- physics (GamePlayLayerPhysics.cpp) ---------------------------------------------------
     void addBubbleOrFruit(eng::Node* node, const eng::Vec2& worldPosition, float scale, PhysicsTag tag) override;

@@ -1,15 +1,18 @@
 // The level scene's bars and buttons: presses on them never aim the cannon, refused presses
 // say why, a drag made while the rainbow ball arrives still fires, and what the bars show.
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include "GamePlayFixture.h"
 #include "bubbles/BubbleSprite.h"
 #include "core/GameState.h"
 #include "data/GameData.h"
+#include "engine/layout/NodeSearch.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "gameplay/BoosterPickColorDialog.h"
 #include "gameplay/GamePlayLayer.h"
 #include "level/Level.h"
 
@@ -132,4 +135,33 @@ TEST_F(LevelControlsTest, ARestartedSceneKeepsItsOwnStockListeners) {
     layer = fresh;
     data->plusBoosterCount(BoosterType::Missile, 2, true);
     EXPECT_EQ(fresh->boosterButtons[0].getShownCount(), 5);
+}
+
+TEST_F(LevelControlsTest, TheBrushOffersColoursOnTheBoardFirstAndPaintsTheCannonBubble) {
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP, 1, 20, 1, "1_100")));
+    GameData* data = GameData::getInstance();
+    data->setBoosterEnabled(BoosterType::PickColor);
+    ASSERT_EQ(layer->currentBubble->getColor(), BubbleColor::Red);
+    layer->boosterButtons[2].onPressed();
+    EXPECT_EQ(data->getBoosterCount(BoosterType::PickColor), 2);
+    EXPECT_EQ(layer->preparedBooster, 2);
+    auto* pick = findPopup<BoosterPickColorDialog>();
+    ASSERT_NE(pick, nullptr);
+    // Red is in the cannon; red, green and yellow are on the board: blue, the first colour not
+    // on it, is dropped and three remain.
+    std::set<BubbleColor> offered(pick->getOffered().begin(), pick->getOffered().end());
+    EXPECT_EQ(offered, (std::set<BubbleColor>{BubbleColor::Green, BubbleColor::Yellow, BubbleColor::Purple}));
+    // No shot while the brush is under way.
+    int moves = level->remainMove;
+    fire(eng::Vec2(360.0f, 900.0f));
+    EXPECT_EQ(level->remainMove, moves);
+    eng::Node* bucket = eng::seekNodeByName(pick, "bucket5");
+    ASSERT_NE(bucket, nullptr);
+    ASSERT_TRUE(bucket->isVisible());
+    tap(centreOf(bucket));
+    ASSERT_TRUE(app->stepUntil([this] { return layer->preparedBooster == GamePlayLayer::NO_BOOSTER; }, 300));
+    EXPECT_EQ(layer->currentBubble->getColor(), BubbleColor::Purple);
+    EXPECT_EQ(findPopup<BoosterPickColorDialog>(), nullptr);
+    fire(eng::Vec2(360.0f, 900.0f));
+    EXPECT_EQ(level->remainMove, moves - 1);
 }

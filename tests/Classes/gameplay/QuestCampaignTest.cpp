@@ -1,5 +1,5 @@
 // A short campaign on the real level scene: shipped levels of all four goals played by the bot
-// to their end, a lost level and a level with boosters. After every level the quests are read
+// to their end, a level lost with all three boosters used and a plain lost level. After every level the quests are read
 // back from the stored settings: each kind a level can move has moved by its rule, and a loss
 // moves none of the level kinds.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "engine/events/KeyCode.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Scene.h"
+#include "gameplay/BoosterPickColorDialog.h"
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/OutofMovesDialog.h"
 #include "gameplay/TeachDlg.h"
@@ -94,9 +95,9 @@ protected:
     }
 };
 
-TEST_F(QuestCampaignTest, WonLevelsOfEveryGoalBoostersAndALossMoveEachQuestKindByItsRule) {
+TEST_F(QuestCampaignTest, WonLevelsOfEveryGoalAndBoostersMoveEachQuestKindByItsRuleAndALossMovesNone) {
     // Kinds: 1 a higher score than the level's earlier best, 2 stars, 3..6 the targets of a
-    // won level of goal 1..4, 7 and 8 uses of the rocket and the rainbow ball.
+    // won level of goal 1..4, 7..9 uses of the rocket, the rainbow ball and the brush.
     GameData* data = GameData::getInstance();
     // Level 1 was won before with a low score: beating it moves kind 1.
     data->onLevelPass(1, 10, 0);
@@ -122,10 +123,11 @@ TEST_F(QuestCampaignTest, WonLevelsOfEveryGoalBoostersAndALossMoveEachQuestKindB
         EXPECT_EQ(progress[2], 0) << "level " << number;
     }
 
-    // A lost level with both boosters used: only the booster kinds move.
-    setQuests({7, 8, 3});
+    // A lost level with the three boosters used: the booster kinds move.
+    setQuests({7, 8, 9});
     data->setBoosterEnabled(BoosterType::Missile);
     data->setBoosterEnabled(BoosterType::RainbowBall);
+    data->setBoosterEnabled(BoosterType::PickColor);
     ASSERT_TRUE(startLevel(levelJson(SMALL_MAP, 1, 20)));
     layer->boosterButtons[0].onPressed();
     ASSERT_TRUE(app->stepUntil([this] { return layer->missileNode != nullptr && layer->cannonReady; }, 120));
@@ -136,12 +138,28 @@ TEST_F(QuestCampaignTest, WonLevelsOfEveryGoalBoostersAndALossMoveEachQuestKindB
     ASSERT_TRUE(waitForShot());
     fire(eng::Vec2(360.0f, 900.0f));
     ASSERT_TRUE(waitForShot());
-    app->pressKey(static_cast<eng::KeyCode>(GamePlayLayer::KEY_LOSE_MOVES));
+    layer->boosterButtons[2].onPressed();
+    auto* pick = findPopup<BoosterPickColorDialog>();
+    ASSERT_NE(pick, nullptr);
+    layer->onSelectColorFunc(pick->getOffered()[0], nullptr);
+    pick->close();
+    ASSERT_TRUE(app->stepUntil([this] { return layer->preparedBooster == GamePlayLayer::NO_BOOSTER; }, 300));
+    ASSERT_TRUE(waitForShot());
+    app->pressKey(eng::KeyCode::Digit1);
     fire(eng::Vec2(360.0f, 900.0f));
     ASSERT_TRUE(waitForResult());
     EXPECT_EQ(layer->levelResult, -1);
     progress = storedProgress();
     EXPECT_EQ(progress[0], 1);
     EXPECT_EQ(progress[1], 1);
-    EXPECT_EQ(progress[2], 0);
+    EXPECT_EQ(progress[2], 1);
+
+    // A lost level moves none of the level kinds.
+    setQuests({1, 2, 3});
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP, 1, 20)));
+    app->pressKey(eng::KeyCode::Digit1);
+    fire(eng::Vec2(360.0f, 900.0f));
+    ASSERT_TRUE(waitForResult());
+    EXPECT_EQ(layer->levelResult, -1);
+    EXPECT_EQ(storedProgress(), (std::array<int, 3>{0, 0, 0}));
 }
