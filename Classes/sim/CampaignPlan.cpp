@@ -24,7 +24,9 @@ constexpr Step RETRY[] = {{"btn_restart", Need::Lives, 1}, {"btn_close"}};
 // A shop sells for jewels only to a player holding more than the price.
 constexpr Step LIFE_SHOP[] = {{"btn_guang", Need::Video, 0, true}, {"btn_buy1", Need::Jewels, 9, true}, {"btn_close"}};
 constexpr Step COIN_SHOP[] = {{"btn_buy1", Need::Jewels, 10, true}, {"btn_close"}};
-constexpr Step SPIN[] = {{"btn_spin", Need::Coins, 1000, true}, {"btn_close"}};
+// The wheel: a prize shown is collected first; a spin only by a bot that could pay the coin
+// price (the free and video spins are offers too).
+constexpr Step SPIN[] = {{"btn_get"}, {"btn_giftget"}, {"btn_spin", Need::Coins, 1000, true}, {"btn_close"}};
 constexpr Step CLOSE[] = {{"btn_close"}};
 constexpr Step STREAK_END[] = {{"btn_close"}};
 constexpr Step FIRST_WIN[] = {{"btn_get"}};
@@ -33,6 +35,7 @@ constexpr Step OPEN_REWARD[] = {{"btn_claim"}};
 constexpr Step FOX_BOX[] = {{"btn_return"}};
 constexpr Step FOX_HINT[] = {{"btn_ok"}};
 constexpr Step WIN_STREAK[] = {{"btn_close"}, {"btn_go"}};
+constexpr Step SETTINGS[] = {{"btn_back"}, {"btn_close"}};
 constexpr Step QUIT_CHALLENGE[] = {{"btn_quit"}};
 constexpr Step NOTHING[] = {{"btn_close"}};
 constexpr Step FALLBACK[] = {{"btn_close"}, {"btn_ok"}, {"btn_get"}, {"btn_claim"}, {"btn_return"}, {"btn_continue"}};
@@ -63,7 +66,7 @@ const DialogPlan DIALOGS[] = {
     PLAN("QuestsDialog", "quest_dlg", CLOSE),
     PLAN("PiggyBankDlg", "piggy_bank", CLOSE),
     PLAN("FirstBuyThingsDlg", "first_buy", CLOSE),
-    PLAN("SettingsDialog", "settings", CLOSE),
+    PLAN("SettingsDialog", "settings", SETTINGS),
     PLAN("QuitChallengeDialog", "challenge_quit", QUIT_CHALLENGE),
     PLAN("PurchaseRocketDialog", "buy_rocketbooster", CLOSE),
     PLAN("PurchaseMagicCandyDialog", "buy_magicbooster", CLOSE),

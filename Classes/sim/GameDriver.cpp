@@ -128,6 +128,7 @@ GameDriver::GameDriver(eng::Director& director, std::function<bool(const std::st
 
 GameDriver::~GameDriver() {
     _dialogs.clear();
+    _known.clear();
     if (_app) {
         VumoBridge::setHost(nullptr);
         _director.popToRootScene();
@@ -216,7 +217,7 @@ void GameDriver::openDialogs(std::vector<Popup*>& out) {
 }
 
 GameDriver::SeenDialog* GameDriver::seen(Popup* popup) {
-    for (SeenDialog& entry : _dialogs) {
+    for (SeenDialog& entry : _known) {
         if (entry.popup.get() == popup) return &entry;
     }
     return nullptr;
@@ -225,10 +226,10 @@ GameDriver::SeenDialog* GameDriver::seen(Popup* popup) {
 void GameDriver::scanDialogs() {
     std::vector<Popup*> open;
     openDialogs(open);
-    std::vector<SeenDialog> kept;
+    _dialogs.clear();
     for (Popup* popup : open) {
         if (SeenDialog* known = seen(popup)) {
-            kept.push_back(*known);
+            _dialogs.push_back(*known);
             continue;
         }
         SeenDialog entry;
@@ -245,9 +246,16 @@ void GameDriver::scanDialogs() {
             }
         }
         if (entry.name.empty()) _reports.push_back(Report{false, entry.className, false});
-        kept.push_back(entry);
+        _known.push_back(entry);
+        _dialogs.push_back(entry);
     }
-    _dialogs.swap(kept);
+    // A dialog on a scene underneath (the map's, while a level is played) keeps its name for
+    // when that scene is back; one that has left its parent is closed for good.
+    std::vector<SeenDialog> attached;
+    for (SeenDialog& entry : _known) {
+        if (entry.popup->getParent()) attached.push_back(entry);
+    }
+    _known.swap(attached);
 }
 
 Popup* GameDriver::topDialog() {

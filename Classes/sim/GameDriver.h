@@ -137,6 +137,9 @@ private:
     std::vector<Report> _reports;
     // Dialog names reported and not yet matched with the dialog that reported them.
     std::vector<std::string> _pendingDialogNames;
+    // The dialogs open in the running scene, bottom to top.
     std::vector<SeenDialog> _dialogs;
+    // Every dialog seen that is still attached somewhere, open or on a scene underneath.
+    std::vector<SeenDialog> _known;
     unsigned _seed = 1;
 };

@@ -1,5 +1,6 @@
 #include "sim/Campaign.h"
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "sim/CampaignPlan.h"
 #include "sim/CampaignTrace.h"
 #include "sim/GameDriver.h"
+#include "sim/GameDriverHost.h"
 #include "sim/SimTrace.h"
 #include "support/TestEnvironment.h"
 
@@ -29,20 +31,24 @@ protected:
         eng::AudioEngine::setBackend(nullptr);
     }
 
-    void launch(unsigned seed = 1) {
+    // A new player in `folder` of the test's writable folder.
+    void launch(unsigned seed = 1, const std::string& folder = "player") {
         driver = std::make_unique<GameDriver>(app->director());
         GameDriver::Config config;
-        config.dataDir = env.writablePath();
+        config.dataDir = env.writablePath() + folder + "/";
+        std::filesystem::create_directories(config.dataDir);
         config.seed = seed;
         std::string error;
         ASSERT_TRUE(driver->launch(config, error)) << error;
     }
 
     Campaign::Result play(int levels, CampaignTrace* trace = nullptr, SimTrace* levelTrace = nullptr,
-                          unsigned stuckFrames = Campaign::STUCK_FRAMES) {
+                          unsigned stuckFrames = Campaign::STUCK_FRAMES,
+                          CampaignPlan::Spend spend = CampaignPlan::Spend::Never) {
         Campaign::Config config;
         config.levels = levels;
         config.stuckFrames = stuckFrames;
+        config.spend = spend;
         return Campaign(*driver, config, trace, levelTrace).run();
     }
 
@@ -84,6 +90,21 @@ TEST_F(CampaignTest, ANewPlayerIsTakenFromLaunchThroughTwoLevelsAndBackToTheMap)
     EXPECT_TRUE(inOrder(levels.text(), {"{\"type\":\"level\",\"number\":1,", "{\"type\":\"end\",\"result\":\"won\"",
                                         "{\"type\":\"level\",\"number\":2,", "{\"type\":\"end\",\"result\":\"won\""}))
         << levels.text().substr(0, 400);
+}
+
+TEST_F(CampaignTest, OnlyASpendingBotTakesTheStartDialogsVideoItem) {
+    for (CampaignPlan::Spend spend : {CampaignPlan::Spend::Never, CampaignPlan::Spend::Affordable}) {
+        SCOPED_TRACE(CampaignPlan::spendName(spend));
+        driver.reset();
+        app.reset();
+        app = std::make_unique<eng::HeadlessApp>();
+        app->director().setRenderer(nullptr);
+        launch(1, CampaignPlan::spendName(spend));
+        Campaign::Result result = play(2, nullptr, nullptr, Campaign::STUCK_FRAMES, spend);
+        EXPECT_TRUE(result.done) << result.stuckAt;
+        // Level 2 is started from its start dialog, whose fourth item is free for a video.
+        EXPECT_EQ(driver->host()->videosShown() > 0, spend == CampaignPlan::Spend::Affordable);
+    }
 }
 
 TEST_F(CampaignTest, WithoutLivesTheBotWaitsOnTheMapForTheRefillOnTheGameClock) {
