@@ -61,7 +61,8 @@ std::string SimCommandLine::usage() {
     return "usage: bubble-sim --level FILE|NUMBER [--seed N] [--shots A1,A2,...] [--bot] [--aim-noise DEG] "
            "[--runs K] [--trace] [--data DIR]\n"
            "       bubble-sim --campaign N --bot [--seed N] [--aim-noise DEG] [--spend never|affordable] [--trace] "
-           "[--data DIR]\n";
+           "[--data DIR]\n"
+           "       bubble-sim --spin DAYS [--seed N] [--data DIR]\n";
 }
 
 bool SimCommandLine::checkCampaign(const SimOptions& options, bool haveLevel, std::string& error) {
@@ -73,6 +74,15 @@ bool SimCommandLine::checkCampaign(const SimOptions& options, bool haveLevel, st
         error = "--campaign needs --bot: the bot is what plays it";
     }
     return error.empty();
+}
+
+bool SimCommandLine::checkSpin(const SimOptions& options, bool haveLevel, bool spendGiven, std::string& error) {
+    if (haveLevel || options.campaignLevels > 0 || !options.shots.empty() || options.bot || options.runsGiven ||
+        options.trace || spendGiven) {
+        error = "--spin plays the wheel alone: it goes with --seed and --data only";
+        return false;
+    }
+    return true;
 }
 
 bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
@@ -90,7 +100,7 @@ bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& opt
             continue;
         }
         if (arg != "--level" && arg != "--seed" && arg != "--shots" && arg != "--runs" && arg != "--data" &&
-            arg != "--aim-noise" && arg != "--campaign" && arg != "--spend") {
+            arg != "--aim-noise" && arg != "--campaign" && arg != "--spend" && arg != "--spin") {
             error = "unknown option '" + arg + "'";
             return false;
         }
@@ -137,6 +147,12 @@ bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& opt
                 return false;
             }
             options.campaignLevels = static_cast<int>(number);
+        } else if (arg == "--spin") {
+            if (!parseInteger(value, 1, MAX_SPIN_DAYS, number)) {
+                error = "--spin: '" + value + "' is not a number of days (1.." + std::to_string(MAX_SPIN_DAYS) + ")";
+                return false;
+            }
+            options.spinDays = static_cast<int>(number);
         } else if (arg == "--spend") {
             if (!CampaignPlan::parseSpend(value, options.spend)) {
                 error = "--spend: '" + value + "' is neither 'never' nor 'affordable'";
@@ -160,6 +176,7 @@ bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& opt
             options.dataDir = value;
         }
     }
+    if (options.spinDays > 0) return checkSpin(options, haveLevel, spendGiven, error);
     if (options.campaignLevels > 0 || spendGiven) return checkCampaign(options, haveLevel, error);
     if (!haveLevel) {
         error = "--level is required";

@@ -21,18 +21,22 @@ struct SimOptions {
     // --campaign N: the whole game from launch until N levels are passed (0: single levels).
     int campaignLevels = 0;
     CampaignPlan::Spend spend = CampaignPlan::Spend::Never;
+    // --spin DAYS: days of the spin wheel played headless (0: no wheel run).
+    int spinDays = 0;
 };
 
 // bubble-sim --level FILE|NUMBER [--seed N] [--shots A1,A2,...] [--bot] [--aim-noise DEG]
 //            [--runs K] [--trace] [--data DIR]
 // bubble-sim --campaign N --bot [--seed S] [--aim-noise DEG] [--spend never|affordable] [--trace]
 //            [--data DIR]
+// bubble-sim --spin DAYS [--seed S] [--data DIR]
 class SimCommandLine {
 public:
     static constexpr int USAGE_ERROR_STATUS = 2;
     // The barrel turns at most this far either side of straight up.
     static constexpr float MAX_AIM_DEGREES = 80.0f;
     static constexpr int MAX_CAMPAIGN_LEVELS = 100000;
+    static constexpr int MAX_SPIN_DAYS = 100000;
 
     // False with a one-line `error` for an unknown option, a missing or malformed value, an
     // aim outside -80..80, or a run with nothing to fire (neither --shots nor --bot).
@@ -42,4 +46,6 @@ public:
 private:
     // A campaign wants --bot and none of the single-level options; --spend wants a campaign.
     static bool checkCampaign(const SimOptions& options, bool haveLevel, std::string& error);
+    // The wheel's days go with the seed and the data folder only.
+    static bool checkSpin(const SimOptions& options, bool haveLevel, bool spendGiven, std::string& error);
 };

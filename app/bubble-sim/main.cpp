@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 #include "CampaignRun.h"
+#include "RunFolder.h"
 #include "SimCommandLine.h"
 #include "SimSetup.h"
 #include "engine/files/FileUtils.h"
 #include "sim/SimRun.h"
+#include "sim/SpinRun.h"
 #include "sim/SimTrace.h"
 
 namespace {
@@ -83,6 +85,30 @@ int simulate(const SimOptions& options, SimSetup& setup) {
     return 0;
 }
 
+// Days of the spin wheel on a new player (or the one kept under --data).
+int runSpin(const SimOptions& options) {
+    std::vector<std::string> roots = SimSetup::searchPaths(programDir(), BUBBLE_SOURCE_ASSETS, BUBBLE_GENERATED_ASSETS);
+    RunFolder folder;
+    std::string error;
+    if (roots.empty()) error = "no game data: neither an assets folder beside the program nor the source tree's assets exist";
+    if (!error.empty() || !folder.make(options.dataDir, "spin", options.seed, error)) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
+        return FAILURE_STATUS;
+    }
+    eng::FileUtils::getInstance()->setSearchPaths(roots);
+    SpinRun::Config config;
+    config.days = options.spinDays;
+    config.seed = options.seed;
+    config.dataDir = folder.path();
+    SpinRun::Result result;
+    if (!SpinRun::run(config, result, error)) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
+        return FAILURE_STATUS;
+    }
+    std::printf("%s\n", SpinRun::format(result).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,6 +122,11 @@ int main(int argc, char** argv) {
     if (!SimCommandLine::parse(args, options, error)) {
         std::fprintf(stderr, "%s: %s\n%s", PROGRAM, error.c_str(), SimCommandLine::usage().c_str());
         return SimCommandLine::USAGE_ERROR_STATUS;
+    }
+    if (options.spinDays > 0) {
+        int spin = runSpin(options);
+        eng::FileUtils::destroyInstance();
+        return spin;
     }
     if (options.campaignLevels > 0) {
         int campaign = CampaignRun::run(options, SimSetup::searchPaths(programDir(), BUBBLE_SOURCE_ASSETS,
