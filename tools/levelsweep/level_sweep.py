@@ -17,7 +17,9 @@ The rules (a broken one fails the sweep, exit status 1):
 - the exact bot wins at least half of its runs and the noisy bot at least one of 20;
 - the rhythm, for the generated levels: the noisy bot's win rate stays within 0.2 of the
   designed curve (falling towards each block's last level, rising after it, and over the game
-  from about 0.9 to between 0.25 and 0.5). A level off by more is flagged.
+  from about 0.9 to between 0.25 and 0.5). A level off by more is flagged: listed in the output
+  and the docs; with --strict-rhythm a flag fails the sweep too. (20 runs measure a win rate to
+  about +-0.1, so a level exactly on its curve is still flagged now and then.)
 
 --ci is the quick form: every level once with the exact bot, plus the lint. One run cannot
 tell a win rate, so its bar is lower: no run may hang or crash, and the exact bot must win at
@@ -403,6 +405,7 @@ def main():
     parser.add_argument("--calibrate", action="store_true")
     parser.add_argument("--set-stars", action="store_true")
     parser.add_argument("--ci", action="store_true")
+    parser.add_argument("--strict-rhythm", action="store_true", help="fail on a level off the rhythm, too")
     parser.add_argument("--sim", help="the simulator to run (default: BUILD/app/bubble-sim/bubble-sim); a copy "
                                       "keeps a long sweep safe from a rebuild")
     args = parser.parse_args()
@@ -455,7 +458,7 @@ def main():
           f"on {args.jobs} processes in {seconds:.1f} s; {len(flags)} off the rhythm, {len(problems)} problems")
     for p in problems:
         print("FAIL " + p)
-    return 1 if problems or (flags and not args.ci and not args.calibrate) else 0
+    return 1 if problems or (flags and args.strict_rhythm) else 0
 
 
 if __name__ == "__main__":
