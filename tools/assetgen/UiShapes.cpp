@@ -129,6 +129,14 @@ void UiShapes::symbol(const Recipe& r, Canvas& c) {
         c.fillPolygon({{cx + s * 0.24f, cy - s * 0.16f}, {cx + s * 0.16f, cy - s * 0.24f}, {cx - s * 0.24f, cy + s * 0.16f},
                        {cx - s * 0.16f, cy + s * 0.24f}},
                       kWhite);
+    } else if (r.kind == "hand") {
+        // A hand pointing down with its forefinger: the tutorial's "press here".
+        const Rgba edge = r.color.shade(0.55f);
+        c.fillRoundRect(cx - s * 0.1f, cy - s * 0.02f, s * 0.2f, s * 0.48f, s * 0.1f, edge);
+        c.fillRoundRect(cx - s * 0.075f, cy, s * 0.15f, s * 0.44f, s * 0.075f, r.color);
+        c.fillRoundRect(cx - s * 0.32f, cy - s * 0.46f, s * 0.64f, s * 0.52f, s * 0.16f, edge);
+        c.fillRoundRect(cx - s * 0.29f, cy - s * 0.43f, s * 0.58f, s * 0.46f, s * 0.14f, r.color);
+        c.fillEllipse(cx - s * 0.12f, cy - s * 0.3f, s * 0.1f, s * 0.06f, kWhite.withAlpha(150));
     } else if (r.kind == "lock") {
         c.ring(cx, cy - s * 0.12f, s * 0.24f, s * 0.08f, r.color.shade(0.7f));
         c.fillRoundRect(cx - s * 0.34f, cy - s * 0.1f, s * 0.68f, s * 0.5f, s * 0.08f, r.color);

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "gameplay/BoosterPickColorDialog.h"
 #include "gameplay/GamePlayLayer.h"
+#include "gameplay/TeachDlg.h"
 #include "level/Level.h"
 
 namespace {
@@ -164,4 +165,30 @@ TEST_F(LevelControlsTest, TheBrushOffersColoursOnTheBoardFirstAndPaintsTheCannon
     EXPECT_EQ(findPopup<BoosterPickColorDialog>(), nullptr);
     fire(eng::Vec2(360.0f, 900.0f));
     EXPECT_EQ(level->remainMove, moves - 1);
+}
+
+TEST_F(LevelControlsTest, TheRocketLessonHoldsTheBoardUntilTheRocketIsFired) {
+    GameData* data = GameData::getInstance();
+    for (int number = 1; number < 6; ++number) data->onLevelPass(number, 100, 1);
+    ASSERT_TRUE(openLevel(levelJson(SMALL_MAP), 6));
+    ASSERT_TRUE(app->stepUntil([this] { return findPopup<TeachDlg>() != nullptr; }, 600));
+    ASSERT_TRUE(tapButton(findPopup<TeachDlg>(), "btn_close"));
+    ASSERT_TRUE(app->stepUntil([this] { return layer->teachBooster == 0; }, 120));
+    eng::Node* rocketButton = layer->boosterButtons[0].getButton();
+    EXPECT_NE(rocketButton->getChildByName("hint"), nullptr);
+    EXPECT_NE(layer->effectLayer->getChildByName("backLayer"), nullptr);
+    ASSERT_TRUE(waitForShot());
+    int moves = level->remainMove;
+    fire(eng::Vec2(360.0f, 900.0f));
+    EXPECT_EQ(level->remainMove, moves);
+    // The other boosters do not answer during the lesson.
+    layer->boosterButtons[1].onPressed();
+    EXPECT_EQ(layer->teachBooster, 0);
+    layer->boosterButtons[0].onPressed();
+    EXPECT_EQ(rocketButton->getChildByName("hint"), nullptr);
+    EXPECT_EQ(layer->effectLayer->getChildByName("backLayer"), nullptr);
+    ASSERT_TRUE(app->stepUntil([this] { return layer->missileNode != nullptr && layer->cannonReady; }, 120));
+    fire(eng::Vec2(360.0f, 900.0f));
+    EXPECT_EQ(layer->teachBooster, -1);
+    EXPECT_EQ(layer->missileNode, nullptr);
 }
