@@ -1,12 +1,15 @@
 #include "engine/storage/SettingsDatabase.h"
 #include <sqlite3.h>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
 
 namespace eng {
 
 namespace {
 
-// Written to PRAGMA user_version; a file with any other version is not ours to read.
+// Written to PRAGMA user_version; a file with any other version is not ours to write.
 constexpr int kSchemaVersion = 1;
 // Another process (a backup, a second copy of the game) may hold the lock for a moment.
 constexpr int kBusyTimeoutMs = 200;
@@ -25,19 +28,11 @@ constexpr const char* kUpsert =
     "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 
-// Errors that say the file itself is bad, as opposed to one that is busy or a disk that hiccups.
+// Only SQLite's own verdict on the file's bytes counts as damage; a lock, a permission or a
+// full disk says nothing about the player's values.
 bool isDamage(int code) {
-    switch (code & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_READONLY:
-        case SQLITE_FORMAT:
-            return true;
-        default:
-            return false;
-    }
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 bool decodeValue(sqlite3_stmt* row, SettingValue& out) {
@@ -65,6 +60,21 @@ bool decodeValue(sqlite3_stmt* row, SettingValue& out) {
     return true;
 }
 
+// "file:<path>?immutable=1", the path's URI-special characters escaped.
+std::string immutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 SettingsDatabase::~SettingsDatabase() { close(); }
@@ -76,49 +86,115 @@ void SettingsDatabase::close() {
     _db = nullptr;
 }
 
-SettingsDatabase::OpenResult SettingsDatabase::open(const std::string& path, SettingMap& rows, std::string& why) {
+// A file that is refused is closed with its write-ahead log left as it was: folding a log that
+// does not belong to the file into it would change the very bytes that are set aside.
+void SettingsDatabase::keepLogOnClose(bool keep) {
+    if (_db) sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keep ? 1 : 0, nullptr);
+}
+
+SettingsDatabase::OpenResult SettingsDatabase::open(const std::string& path, SettingMap& rows,
+                                                    std::vector<std::string>& badKeys, std::string& why) {
     close();
     rows.clear();
-    const int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, why);
-    sqlite3_extended_result_codes(_db, 1);
-    sqlite3_busy_timeout(_db, kBusyTimeoutMs);
-    if (sqlite3_db_readonly(_db, "main") == 1) {
-        close();
-        why = "the file cannot be written";
-        return OpenResult::Damaged;
-    }
-    // Nothing is written until the file is known to be ours: a file set aside keeps its bytes.
-    bool fresh = false;
-    OpenResult result = check(why);
-    if (result == OpenResult::Ok) result = inspectSchema(fresh, why);
-    if (result == OpenResult::Ok) result = configure(why);
-    if (result == OpenResult::Ok && fresh && !exec(kCreateSchema, why)) result = fail(sqlite3_errcode(_db), why);
-    if (result == OpenResult::Ok) result = load(rows, why);
-    if (result == OpenResult::Ok && sqlite3_prepare_v2(_db, kUpsert, -1, &_upsert, nullptr) != SQLITE_OK) {
-        result = fail(sqlite3_errcode(_db), why);
-    }
-    if (result != OpenResult::Ok) {
-        rows.clear();
+    badKeys.clear();
+    const OpenResult result = openChecked(path, rows, badKeys, why);
+    if (result == OpenResult::Ok) {
+        keepLogOnClose(false);
+    } else {
+        if (result == OpenResult::Damaged) rows.clear();
         close();
     }
     return result;
 }
 
-bool SettingsDatabase::openInMemory(std::string& why) {
-    close();
-    if (sqlite3_open(":memory:", &_db) == SQLITE_OK && exec(kCreateSchema, why) &&
-        sqlite3_prepare_v2(_db, kUpsert, -1, &_upsert, nullptr) == SQLITE_OK) {
-        return true;
+SettingsDatabase::OpenResult SettingsDatabase::openChecked(const std::string& path, SettingMap& rows,
+                                                           std::vector<std::string>& badKeys, std::string& why) {
+    const int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    keepLogOnClose(true);
+    if (rc != SQLITE_OK) return fail(rc, why);
+    sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, kBusyTimeoutMs);
+    const bool readOnly = sqlite3_db_readonly(_db, "main") == 1;
+
+    // Nothing is written until the file is known to be ours and writable.
+    bool fresh = false;
+    int version = 0;
+    OpenResult result = check(why);
+    if (result == OpenResult::Unavailable && readOnly) {
+        // A read-only file in WAL mode cannot make its shared-memory index: read the file alone.
+        close();
+        if (sqlite3_open_v2(immutableUri(path).c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+            SQLITE_OK) {
+            return fail(sqlite3_errcode(_db), why);
+        }
+        result = check(why);
     }
-    if (_db && why.empty()) why = sqlite3_errmsg(_db);
-    close();
-    return false;
+    if (result == OpenResult::Ok) result = inspectSchema(fresh, version, why);
+    if (result == OpenResult::Foreign) {
+        // A newer game's file may still hold the values under the same table: read what it can.
+        if (version > kSchemaVersion) {
+            std::string ignored;
+            load(rows, badKeys, ignored);
+        }
+        return result;
+    }
+    if (result != OpenResult::Ok) return result;
+    if (readOnly) {
+        if (!fresh) load(rows, badKeys, why);
+        why = "the file cannot be written";
+        return OpenResult::Unavailable;
+    }
+    if (!exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", why)) return fail(sqlite3_errcode(_db), why);
+    if (fresh && !exec(kCreateSchema, why)) return fail(sqlite3_errcode(_db), why);
+    result = load(rows, badKeys, why);
+    if (result == OpenResult::Ok) result = checkLogBelongs(path, why);
+    if (result != OpenResult::Ok) return result;
+    if (sqlite3_prepare_v2(_db, kUpsert, -1, &_upsert, nullptr) != SQLITE_OK) return fail(sqlite3_errcode(_db), why);
+    return OpenResult::Ok;
+}
+
+// Each file carries a random id in its header (application_id). The header of the file on the
+// disk and the one seen through the write-ahead log differ only when the log holds another
+// file's first page: a log left beside this file by another one (or a copy restored over it).
+// SQLite cannot tell, and would read the other file's values as this one's.
+SettingsDatabase::OpenResult SettingsDatabase::checkLogBelongs(const std::string& path, std::string& why) {
+    const uint32_t onDisk = headerId(path);
+    const uint32_t seen = static_cast<uint32_t>(queryInt("PRAGMA application_id"));
+    if (onDisk != 0 && seen != onDisk) {
+        why = "its write-ahead log belongs to another file";
+        return OpenResult::Damaged;
+    }
+    if (seen != 0) return OpenResult::Ok;
+    // A new file, or one from before the id: give it one and fold it into the file itself, so
+    // that the header on the disk holds it from now on.
+    uint32_t id = 0;
+    while (id == 0 || id > INT32_MAX) sqlite3_randomness(sizeof id, &id);
+    const std::string sql = "PRAGMA application_id = " + std::to_string(id) + ";";
+    if (!exec(sql.c_str(), why)) return fail(sqlite3_errcode(_db), why);
+    sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return OpenResult::Ok;
+}
+
+// The id as the main file holds it (bytes 68..71 of its header, big-endian); 0 when unknown.
+uint32_t SettingsDatabase::headerId(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char bytes[72] = {};
+    if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return 0;
+    return uint32_t(bytes[68]) << 24 | uint32_t(bytes[69]) << 16 | uint32_t(bytes[70]) << 8 | uint32_t(bytes[71]);
+}
+
+int SettingsDatabase::queryInt(const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    int value = 0;
+    if (sqlite3_prepare_v2(_db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        value = sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    return value;
 }
 
 SettingsDatabase::OpenResult SettingsDatabase::fail(int code, std::string& why) {
     why = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code);
-    close();
     return isDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
 }
 
@@ -144,67 +220,46 @@ SettingsDatabase::OpenResult SettingsDatabase::check(std::string& why) {
     if (rc != SQLITE_ROW) return fail(sqlite3_errcode(_db), why);
     if (verdict == "ok") return OpenResult::Ok;
     why = "it failed its integrity check: " + verdict;
-    close();
     return OpenResult::Damaged;
 }
 
-// Durability. WAL with synchronous=NORMAL: a commit appends its frames to the "-wal" file with
-// write() before sqlite3_step returns, so a set that has returned is in the kernel and survives
-// the process being killed (SIGKILL, a crash, the system reaping the app); a torn tail of the log
-// is dropped by its checksums and never damages the file. NORMAL skips the fsync per commit that
-// FULL would cost on every change the game makes; the log and the file are synced at each
-// checkpoint, which flush() asks for, so flushed settings survive a power cut as well. A file
-// system that refuses WAL keeps the rollback journal, which gives the same guarantee for a kill.
-SettingsDatabase::OpenResult SettingsDatabase::configure(std::string& why) {
-    if (!exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", why)) {
-        return fail(sqlite3_errcode(_db), why);
-    }
-    return OpenResult::Ok;
-}
-
-SettingsDatabase::OpenResult SettingsDatabase::inspectSchema(bool& fresh, std::string& why) {
+SettingsDatabase::OpenResult SettingsDatabase::inspectSchema(bool& fresh, int& version, std::string& why) {
     sqlite3_stmt* stmt = nullptr;
     const char* sql = "SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_schema)";
     if (sqlite3_prepare_v2(_db, sql, -1, &stmt, nullptr) != SQLITE_OK) return fail(sqlite3_errcode(_db), why);
     const int rc = sqlite3_step(stmt);
-    const int version = sqlite3_column_int(stmt, 0);
+    version = sqlite3_column_int(stmt, 0);
     const int objects = sqlite3_column_int(stmt, 1);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_ROW) return fail(sqlite3_errcode(_db), why);
 
     fresh = version == 0 && objects == 0;
-    if (fresh) return OpenResult::Ok;
-    if (version != kSchemaVersion) {
-        why = version == 0 ? "it holds tables that are not settings"
-                           : "its schema version is " + std::to_string(version) + ", expected " +
-                                 std::to_string(kSchemaVersion);
-        close();
-        return OpenResult::Damaged;
-    }
-    return OpenResult::Ok;
+    if (fresh || version == kSchemaVersion) return OpenResult::Ok;
+    why = version == 0 ? "it holds tables that are not settings"
+                       : "its schema version is " + std::to_string(version) + ", expected " +
+                             std::to_string(kSchemaVersion);
+    return OpenResult::Foreign;
 }
 
-SettingsDatabase::OpenResult SettingsDatabase::load(SettingMap& rows, std::string& why) {
+SettingsDatabase::OpenResult SettingsDatabase::load(SettingMap& rows, std::vector<std::string>& badKeys,
+                                                    std::string& why) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM settings", -1, &stmt, nullptr) != SQLITE_OK) {
         const int code = sqlite3_errcode(_db);
         if ((code & 0xff) != SQLITE_ERROR) return fail(code, why);
-        why = std::string("its settings table is malformed: ") + sqlite3_errmsg(_db);
-        close();
-        return OpenResult::Damaged;
+        why = std::string("its settings table is not ours: ") + sqlite3_errmsg(_db);
+        return OpenResult::Foreign;
     }
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
                         static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
         SettingValue value;
-        if (!decodeValue(stmt, value)) {
-            sqlite3_finalize(stmt);
-            why = "setting '" + key + "' holds a value of the wrong kind";
-            close();
-            return OpenResult::Damaged;
+        if (decodeValue(stmt, value)) {
+            rows[std::move(key)] = std::move(value);
+        } else {
+            badKeys.push_back(std::move(key));
         }
-        rows[std::move(key)] = std::move(value);
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) return fail(sqlite3_errcode(_db), why);
@@ -231,9 +286,38 @@ bool SettingsDatabase::write(const std::string& key, const SettingValue& value, 
     return false;
 }
 
+// IMMEDIATE takes the write lock at once, so a locked file fails here and not halfway through.
+bool SettingsDatabase::begin(std::string& why) {
+    if (!_db) {
+        why = "the settings file is not open";
+        return false;
+    }
+    return exec("BEGIN IMMEDIATE", why);
+}
+
+bool SettingsDatabase::commit(std::string& why) {
+    if (!_db) {
+        why = "the settings file is not open";
+        return false;
+    }
+    if (exec("COMMIT", why)) return true;
+    std::string ignored;
+    exec("ROLLBACK", ignored);
+    return false;
+}
+
+// Durability. WAL with synchronous=NORMAL: a commit appends its frames to the "-wal" file with
+// write() before sqlite3_step returns, so a set that has returned is in the kernel and survives
+// the process being killed (SIGKILL, a crash, the system reaping the app); a torn tail of the log
+// is dropped by its checksums and never damages the file. NORMAL skips the fsync per commit that
+// FULL would cost on every change the game makes; the log and the file are synced at each
+// checkpoint, which flush() asks for, so flushed settings survive a power cut as well. A file
+// system that refuses WAL keeps the rollback journal, which gives the same guarantee for a kill.
 bool SettingsDatabase::checkpoint(std::string& why) {
     if (!_db) return true;
-    if (sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK) return true;
+    const int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // Another reader in the way only delays the copy; the committed sets are safe in the log.
+    if (rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return true;
     why = sqlite3_errmsg(_db);
     return false;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/storage/SettingValue.h"
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -18,11 +20,37 @@ class SettingsDatabase;
 // a text key, a bool read of an integer key) returns the caller's default and logs once per key:
 // converting would hide a programming error behind a guessed value.
 //
-// Failures never reach the game: a damaged or unreadable file is moved aside and a fresh store is
-// started; a file that cannot be used at all (or a write SQLite refuses) leaves the values in
-// memory for this run, with one log line.
+// Failures never reach the game, and the player's values are never thrown away for a file that
+// is merely unusable:
+// - only a file SQLite reports as corrupt, or one that is not a database, is moved aside (bytes
+//   untouched, its "-wal" and "-shm" with it) and a fresh file is started; a log file beside a
+//   good file that makes it read as corrupt is moved aside alone and the file is kept;
+// - a file that cannot be written (read-only, locked by another program, a full disk, a newer
+//   version of the game's file) keeps every value it holds readable, is never written again
+//   this run, and the store goes on in memory: isPersistent() turns false and one log line says
+//   that progress cannot be saved;
+// - a row holding a value that is not of its kind (a boolean 2, an integer beyond 32 bits) is
+//   skipped with one log line: that key reads as the caller's default, every other key is kept.
 class SettingsStore {
 public:
+    // Several sets committed as one: a kill in the middle keeps all of them or none. Nested
+    // transactions join the outer one. Game thread only; keep it to a few sets.
+    class Transaction {
+    public:
+        explicit Transaction(SettingsStore* store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        SettingsStore* _store;
+    };
+
+    // Called with the key after each set has been handed to SQLite (committed, unless a
+    // Transaction is open). For tests that stop the process at a chosen write; empty: none.
+    using WriteObserver = std::function<void(const std::string& key)>;
+    static void setWriteObserver(WriteObserver observer);
+
     // Opens (creating if needed) the file at `path` and makes it the live instance, closing any
     // previous one. Never null.
     static SettingsStore* open(const std::string& path);
@@ -42,31 +70,41 @@ public:
     void setIntegerForKey(const std::string& key, int v);
     void setStringForKey(const std::string& key, const std::string& v);
     bool hasKey(const std::string& key) const;
+    // The kind the key holds; empty when absent.
+    std::optional<SettingKind> kindOf(const std::string& key) const;
     // Syncs everything set so far to the disk (each set is already safe from a crash of the process).
     void flush();
 
     const std::string& path() const { return _path; }
     // True when open() found the file damaged and moved it aside.
     bool wasRecovered() const { return _recovered; }
-    // True when the values live in memory only (the file could not be used at all).
+    // True while every set reaches the file; false once the store runs on in memory.
+    bool isPersistent() const { return !_memoryOnly; }
     bool isMemoryOnly() const { return _memoryOnly; }
+    // True once, for the first caller after the store stopped saving: that screen tells the
+    // player that progress cannot be saved.
+    bool takeUnsavedNotice();
 
 private:
     explicit SettingsStore(std::string path);
     void openFile();
+    bool retryWithoutLog(const std::string& why);
     void recover(const std::string& why);
-    void fallBackToMemory(const std::string& message);
+    void stopSaving(const std::string& why);
     const SettingValue* find(const std::string& key, SettingKind kind) const;
     void store(const std::string& key, SettingValue value);
-    void reportWriteError(const std::string& key, const std::string& why);
+    void begin();
+    void commit();
 
     std::string _path;
     std::unique_ptr<SettingsDatabase> _database;
     std::unordered_map<std::string, SettingValue> _values;
     mutable std::unordered_set<std::string> _kindWarnings;
+    int _transactionDepth = 0;
+    bool _transactionOpen = false;
     bool _recovered = false;
     bool _memoryOnly = false;
-    bool _writeErrorLogged = false;
+    bool _noticeTaken = false;
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include "engine/storage/SettingsStore.h"
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <climits>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -217,27 +219,10 @@ void makeMissingTable(const std::string& path) {
     execSql(path, "DROP TABLE settings; CREATE TABLE other (x);");
 }
 
-void makeWrongKindRow(const std::string& path) {
-    SettingsStore::open(path);
-    SettingsStore::destroyInstance();
-    execSql(path, "INSERT INTO settings VALUES ('coin', 1, 'lots');");
-}
-
-void makeOutOfRangeRow(const std::string& path) {
-    SettingsStore::open(path);
-    SettingsStore::destroyInstance();
-    execSql(path, "INSERT INTO settings VALUES ('coin', 1, 4294967296);");
-}
-
 TEST_F(SettingsStoreTest, DamagedFileIsSetAsideAndAFreshStoreStarts) {
     const DamageCase cases[] = {
         {"garbage bytes", makeGarbage},
         {"truncated database", makeTruncated},
-        {"another program's database", makeForeignDatabase},
-        {"newer schema version", makeFutureVersion},
-        {"settings table missing", makeMissingTable},
-        {"text in an integer row", makeWrongKindRow},
-        {"integer beyond 32 bits", makeOutOfRangeRow},
     };
     for (const DamageCase& damage : cases) {
         SCOPED_TRACE(damage.name);
@@ -250,7 +235,7 @@ TEST_F(SettingsStoreTest, DamagedFileIsSetAsideAndAFreshStoreStarts) {
 
         SettingsStore* store = SettingsStore::open(_path);
         EXPECT_TRUE(store->wasRecovered());
-        EXPECT_FALSE(store->isMemoryOnly());
+        EXPECT_TRUE(store->isPersistent());
         ASSERT_EQ(gLogLines.size(), 1u);
         EXPECT_NE(gLogLines[0].find(_path), std::string::npos) << gLogLines[0];
         const std::vector<std::string> aside = asideFiles();
@@ -264,6 +249,98 @@ TEST_F(SettingsStoreTest, DamagedFileIsSetAsideAndAFreshStoreStarts) {
         store = reopen();
         EXPECT_FALSE(store->wasRecovered());
         EXPECT_EQ(store->getIntegerForKey("toplevel", 1), 9);
+    }
+}
+
+// Intact databases that are not ours to write: nothing is set aside, the file keeps every byte,
+// the game runs on in memory and is told once that progress cannot be saved.
+TEST_F(SettingsStoreTest, IntactFileOfAnotherKindIsNeverSetAsideNorWritten) {
+    const DamageCase cases[] = {
+        {"another program's database", makeForeignDatabase},
+        {"newer schema version", makeFutureVersion},
+        {"settings table missing", makeMissingTable},
+    };
+    for (const DamageCase& kind : cases) {
+        SCOPED_TRACE(kind.name);
+        SettingsStore::destroyInstance();
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        kind.make(_path);
+        const std::string original = readBytes(_path);
+        gLogLines.clear();
+
+        SettingsStore* store = SettingsStore::open(_path);
+        EXPECT_FALSE(store->wasRecovered());
+        EXPECT_FALSE(store->isPersistent());
+        ASSERT_EQ(gLogLines.size(), 1u);
+        EXPECT_NE(gLogLines[0].find("progress cannot be saved"), std::string::npos) << gLogLines[0];
+        store->setIntegerForKey("coin", 77);
+        store->flush();
+        EXPECT_EQ(store->getIntegerForKey("coin", 0), 77);
+        EXPECT_TRUE(store->takeUnsavedNotice());
+        EXPECT_FALSE(store->takeUnsavedNotice());
+        EXPECT_EQ(gLogLines.size(), 1u);
+        SettingsStore::destroyInstance();
+        EXPECT_TRUE(asideFiles().empty());
+        EXPECT_TRUE(readBytes(_path) == original) << "the file is never overwritten";
+    }
+}
+
+TEST_F(SettingsStoreTest, NewerGamesFileKeepsItsValuesReadable) {
+    makeFutureVersion(_path);
+    SettingsStore* store = SettingsStore::open(_path);
+    EXPECT_FALSE(store->isPersistent());
+    EXPECT_EQ(store->getIntegerForKey("toplevel", 1), 5);
+}
+
+// One row the game cannot read as its kind costs that key only.
+TEST_F(SettingsStoreTest, BadRowGivesItsKeyTheDefaultAndKeepsEveryOtherKey) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"a boolean 2", "INSERT INTO settings VALUES ('musicswitch', 0, 2);"},
+        {"an integer past 32 bits", "INSERT INTO settings VALUES ('coin', 1, 4294967296);"},
+        {"text in an integer row", "INSERT INTO settings VALUES ('coin', 1, 'lots');"},
+        {"a number in a text row", "INSERT INTO settings VALUES ('lasttime', 2, 1700000000);"},
+    };
+    for (const auto& [name, sql] : rows) {
+        SCOPED_TRACE(name);
+        SettingsStore::destroyInstance();
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        SettingsStore* store = SettingsStore::open(_path);
+        store->setIntegerForKey("toplevel", 42);
+        store->setIntegerForKey("jewel", 300);
+        store->setBoolForKey("soundswitch", false);
+        SettingsStore::destroyInstance();
+        execSql(_path, "DELETE FROM settings WHERE key IN ('musicswitch', 'coin', 'lasttime');");
+        execSql(_path, sql);
+        gLogLines.clear();
+
+        store = SettingsStore::open(_path);
+        EXPECT_FALSE(store->wasRecovered());
+        EXPECT_TRUE(store->isPersistent());
+        EXPECT_TRUE(asideFiles().empty());
+        ASSERT_EQ(gLogLines.size(), 1u);
+        EXPECT_TRUE(gLogLines[0].find("'musicswitch'") != std::string::npos ||
+                    gLogLines[0].find("'coin'") != std::string::npos ||
+                    gLogLines[0].find("'lasttime'") != std::string::npos)
+            << gLogLines[0];
+        EXPECT_TRUE(store->getBoolForKey("musicswitch", true));
+        EXPECT_EQ(store->getIntegerForKey("coin", 0), 0);
+        EXPECT_EQ(store->getStringForKey("lasttime", "0"), "0");
+        EXPECT_EQ(store->getIntegerForKey("toplevel", 1), 42);
+        EXPECT_EQ(store->getIntegerForKey("jewel", 0), 300);
+        EXPECT_FALSE(store->getBoolForKey("soundswitch", true));
+
+        // The next set of the key replaces the bad row.
+        store->setIntegerForKey("coin", 5);
+        store->setBoolForKey("musicswitch", false);
+        store->setStringForKey("lasttime", "9");
+        gLogLines.clear();
+        store = reopen();
+        EXPECT_TRUE(gLogLines.empty());
+        EXPECT_EQ(store->getIntegerForKey("coin", 0), 5);
+        EXPECT_FALSE(store->getBoolForKey("musicswitch", true));
+        EXPECT_EQ(store->getStringForKey("lasttime", "0"), "9");
     }
 }
 
@@ -328,6 +405,210 @@ TEST_F(SettingsStoreTest, GetInstanceOpensTheWritableFolderAndOpenReplacesIt) {
     EXPECT_EQ(SettingsStore::getInstance()->getIntegerForKey("energy", 0), 4);
     SettingsStore::destroyInstance();
     eng::FileUtils::destroyInstance();
+}
+
+// Runs `body` in a forked child and returns its exit status; the child's checks report by exit
+// code (0: all held), as a failed EXPECT in a child would be lost.
+int inChild(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+void seedPlayer(const std::string& path) {
+    SettingsStore* store = SettingsStore::open(path);
+    store->setIntegerForKey("toplevel", 31);
+    store->setIntegerForKey("jewel", 120);
+    store->setStringForKey("lasttime", "1700000000");
+    SettingsStore::destroyInstance();
+}
+
+// Root ignores file modes, so the child becomes "nobody", for whom the file and its folder are
+// read-only.
+TEST_F(SettingsStoreTest, ReadOnlyFileKeepsTheValuesReadableAndIsNeverSetAside) {
+    seedPlayer(_path);
+    fs::permissions(_dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(_path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read);
+    const std::string original = readBytes(_path);
+    const int status = inChild([&] {
+        if (getuid() == 0 && setuid(65534) != 0) return 90;
+        SettingsStore* store = SettingsStore::open(_path);
+        if (store->isPersistent() || store->wasRecovered()) return 1;
+        if (store->getIntegerForKey("toplevel", 1) != 31 || store->getIntegerForKey("jewel", 0) != 120) return 2;
+        if (store->getStringForKey("lasttime", "0") != "1700000000") return 3;
+        store->setIntegerForKey("jewel", 130);
+        store->flush();
+        if (store->getIntegerForKey("jewel", 0) != 130) return 4;
+        if (!store->takeUnsavedNotice() || store->takeUnsavedNotice()) return 5;
+        if (gLogLines.size() != 1 || gLogLines[0].find("progress cannot be saved") == std::string::npos) return 6;
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_TRUE(readBytes(_path) == original);
+    EXPECT_EQ(SettingsStore::open(_path)->getIntegerForKey("jewel", 0), 120);
+}
+
+// Another program holds the write lock: the values read at start stay, the first set that
+// cannot reach the file turns the store to memory with one log line, the file keeps its values.
+TEST_F(SettingsStoreTest, LockedFileRunsOnInMemoryAndSaysSoOnce) {
+    seedPlayer(_path);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(_path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    SettingsStore* store = SettingsStore::open(_path);
+    EXPECT_EQ(store->getIntegerForKey("toplevel", 1), 31);
+    store->setIntegerForKey("toplevel", 32);
+    store->setIntegerForKey("jewel", 10);
+    EXPECT_FALSE(store->isPersistent());
+    EXPECT_EQ(store->getIntegerForKey("toplevel", 1), 32);
+    EXPECT_EQ(store->getIntegerForKey("jewel", 0), 10);
+    ASSERT_EQ(gLogLines.size(), 1u);
+    EXPECT_NE(gLogLines[0].find("progress cannot be saved"), std::string::npos) << gLogLines[0];
+    EXPECT_TRUE(store->takeUnsavedNotice());
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store = reopen();
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_FALSE(store->takeUnsavedNotice());
+    EXPECT_EQ(store->getIntegerForKey("toplevel", 1), 31);
+    EXPECT_TRUE(asideFiles().empty());
+}
+
+// A full disk, as a file size limit: the writes that fit are kept, the rest of the run lives in
+// memory, and the file is still a good one at the next start.
+TEST_F(SettingsStoreTest, FullDiskKeepsPlayingInMemoryAndTheFileStaysGood) {
+    seedPlayer(_path);
+    const int status = inChild([&] {
+        SettingsStore* store = SettingsStore::open(_path);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {256 * 1024, 256 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 90;
+        const std::string filler(4000, 'x');
+        int i = 0;
+        for (; i < 400 && store->isPersistent(); ++i) store->setStringForKey("filler" + std::to_string(i), filler);
+        if (store->isPersistent()) return 1;
+        store->setIntegerForKey("jewel", 999);
+        if (store->getIntegerForKey("jewel", 0) != 999 || store->getIntegerForKey("toplevel", 1) != 31) return 2;
+        if (gLogLines.size() != 1 || gLogLines[0].find("progress cannot be saved") == std::string::npos) return 3;
+        raise(SIGKILL);
+        return 4;
+    });
+    EXPECT_EQ(status, 100 + SIGKILL);
+    SettingsStore* store = SettingsStore::open(_path);
+    EXPECT_FALSE(store->wasRecovered());
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_EQ(store->getIntegerForKey("toplevel", 1), 31);
+    EXPECT_EQ(store->getIntegerForKey("jewel", 0), 120);
+    EXPECT_TRUE(store->hasKey("filler0"));
+}
+
+// The log of a run killed before it could fold it in, as a file holding one.
+void makeKilledRunLog(const std::string& path, int topLevel) {
+    const int status = inChild([&] {
+        SettingsStore* store = SettingsStore::open(path);
+        for (int i = 0; i < 50; ++i) store->setStringForKey("score" + std::to_string(i), std::string(200, 'q'));
+        store->setIntegerForKey("toplevel", topLevel);
+        raise(SIGKILL);
+        return 1;
+    });
+    ASSERT_EQ(status, 100 + SIGKILL);
+    ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+}
+
+TEST_F(SettingsStoreTest, ForeignLogBesideAGoodFileIsSetAsideUnreplayed) {
+    const std::string foreign = _dir + "/foreign/settings.db";
+    fs::create_directories(_dir + "/foreign");
+    makeKilledRunLog(foreign, 900);
+    seedPlayer(_path);
+    fs::copy_file(foreign + "-wal", _path + "-wal");
+    const std::string log = readBytes(_path + "-wal");
+
+    SettingsStore* store = SettingsStore::open(_path);
+    EXPECT_FALSE(store->wasRecovered());
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_EQ(store->getIntegerForKey("toplevel", 1), 31);
+    EXPECT_EQ(store->getIntegerForKey("jewel", 0), 120);
+    EXPECT_FALSE(store->hasKey("score0"));
+    ASSERT_EQ(gLogLines.size(), 1u);
+    const std::vector<std::string> aside = asideFiles();
+    ASSERT_EQ(aside.size(), 0u) << "only the log goes aside";
+    std::vector<std::string> logs;
+    for (const auto& entry : fs::directory_iterator(_dir)) {
+        const std::string name = entry.path().string();
+        if (name.find(".damaged-") != std::string::npos && name.size() > 4 && name.substr(name.size() - 4) == "-wal") {
+            logs.push_back(name);
+        }
+    }
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_TRUE(readBytes(logs[0]) == log);
+    EXPECT_NE(gLogLines[0].find(logs[0]), std::string::npos) << gLogLines[0];
+}
+
+TEST_F(SettingsStoreTest, LogOfAKilledRunIsReplayedIntoItsOwnFile) {
+    makeKilledRunLog(_path, 77);
+    SettingsStore* store = SettingsStore::open(_path);
+    EXPECT_TRUE(gLogLines.empty());
+    EXPECT_EQ(store->getIntegerForKey("toplevel", 1), 77);
+    EXPECT_TRUE(store->hasKey("score49"));
+}
+
+// A damaged file that has a log: both go aside as they were, neither folded into the other.
+TEST_F(SettingsStoreTest, DamagedFileAndItsLogGoAsideTogetherUnchanged) {
+    seedPlayer(_path);
+    {
+        SettingsStore* store = SettingsStore::open(_path);
+        for (int i = 0; i < 400; ++i) store->setStringForKey("star" + std::to_string(i), std::string(60, 's'));
+        store->flush();
+        SettingsStore::destroyInstance();
+    }
+    makeKilledRunLog(_path, 88);
+    const std::string whole = readBytes(_path);
+    writeBytes(_path, whole.substr(0, whole.size() / 2 + 100));
+    const std::string original = readBytes(_path);
+    const std::string log = readBytes(_path + "-wal");
+
+    SettingsStore* store = SettingsStore::open(_path);
+    EXPECT_TRUE(store->wasRecovered());
+    const std::vector<std::string> aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(readBytes(aside[0]) == original);
+    EXPECT_TRUE(readBytes(aside[0] + "-wal") == log);
+    EXPECT_FALSE(store->hasKey("toplevel"));
+}
+
+TEST_F(SettingsStoreTest, TransactionKilledHalfwayKeepsNoneOfItsSets) {
+    seedPlayer(_path);
+    const int status = inChild([&] {
+        SettingsStore* store = SettingsStore::open(_path);
+        SettingsStore::setWriteObserver([](const std::string& key) {
+            if (key == "jewel") raise(SIGKILL);
+        });
+        SettingsStore::Transaction both(store);
+        store->setIntegerForKey("pendingjewels", 0);
+        store->setIntegerForKey("jewel", 175);
+        return 1;
+    });
+    EXPECT_EQ(status, 100 + SIGKILL);
+    SettingsStore* store = SettingsStore::open(_path);
+    EXPECT_FALSE(store->hasKey("pendingjewels"));
+    EXPECT_EQ(store->getIntegerForKey("jewel", 0), 120);
+
+    {
+        SettingsStore::Transaction outer(store);
+        SettingsStore::Transaction inner(store);
+        store->setIntegerForKey("pendingjewels", 0);
+        store->setIntegerForKey("jewel", 175);
+    }
+    store = reopen();
+    EXPECT_TRUE(store->hasKey("pendingjewels"));
+    EXPECT_EQ(store->getIntegerForKey("jewel", 0), 175);
 }
 
 }  // namespace
