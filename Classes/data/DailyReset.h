@@ -7,8 +7,9 @@
 //
 // Each reset day leaves a marker "%dY_%dM_%dD_everyDay" (year from 1900, month from 0) in the
 // stored settings, and "dailyresetday" keeps the latest reset day as yyyymmdd. A day not later
-// than that one never resets, so setting the clock back to a day without a marker grants no
-// second reset; markers of later days are left alone and simply never match again early.
+// than that one never resets, so setting the clock back by a day grants no second reset; a last
+// reset day more than one day ahead of today is a clock that once ran ahead: it is logged and
+// today's reset runs. Markers of later days are left alone and simply never match again early.
 class DailyReset {
 public:
     static constexpr int MARKER_BUFFER_SIZE = 50;

@@ -1,4 +1,5 @@
 #include "data/GameData.h"
+#include "data/FlagSetText.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -34,7 +35,11 @@ int readClamped(const std::string& key, int def, int lo, int hi) {
 
 bool readBool(const std::string& key, bool def) { return store()->getBoolForKey(key, def); }
 std::string readText(const std::string& key, const std::string& def) { return store()->getStringForKey(key, def); }
-GameClock::Seconds readTime(const std::string& key) { return GameData::parseTime(readText(key, "0")); }
+// Stamps are text; one stored as an integer (an older form of the file) reads as that number.
+GameClock::Seconds readTime(const std::string& key) {
+    if (store()->kindOf(key) == eng::SettingKind::Integer) return GameData::fromStored32(readInt(key, 0));
+    return GameData::parseTime(readText(key, "0"));
+}
 
 void writeInt(const std::string& key, int v) { store()->setIntegerForKey(key, v); }
 void writeBool(const std::string& key, bool v) { store()->setBoolForKey(key, v); }
@@ -56,27 +61,6 @@ void restartDamagedSpinCycle(int& state, int& movieStep, int& coinStep) {
     writeInt("spinnercoinstep", 0);
 }
 
-// Stored highest bit first; a shorter text fills the low bits. A damaged text (a character
-// other than 0/1, or longer than the set) loads as an empty set: refusing it would stop the
-// game from starting on a damaged store.
-template <size_t N>
-std::bitset<N> parseFlags(const std::string& key, const std::string& text) {
-    std::bitset<N> flags;
-    if (text.size() > N) {
-        eng::log("GameData: flag set \"%s\" has %zu characters (at most %zu); loaded as empty", key.c_str(),
-                 text.size(), N);
-        return {};
-    }
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[text.size() - 1 - i];
-        if (c != '0' && c != '1') {
-            eng::log("GameData: flag set \"%s\" holds '%c'; loaded as empty", key.c_str(), c);
-            return {};
-        }
-        if (c == '1') flags.set(i);
-    }
-    return flags;
-}
 
 // Sums in 64 bits so a huge delta cannot wrap around into a small or negative count.
 int clampedSum(int value, int delta, int lo, int hi) {
@@ -88,8 +72,6 @@ bool isWeekday(int a, int b) {
     const int weekday = GameClock::localWeekday(GameClock::now());
     return weekday == a || weekday == b;
 }
-
-GameClock::Seconds lowBits(GameClock::Seconds t) { return static_cast<int32_t>(static_cast<uint32_t>(t)); }
 
 }  // namespace
 
@@ -109,21 +91,26 @@ GameData::~GameData() {
     if (_instance == this) _instance = nullptr;
 }
 
+// All 64 bits: a stamp past January 2038 keeps its meaning instead of wrapping to a date in 1901.
 std::string GameData::formatTime(Seconds t) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(static_cast<uint32_t>(t)));
+    char text[24];
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(t));
     return text;
 }
 
-// A text that is not a decimal number, or one outside 32 bits (no stored stamp can be), gives 0.
+// A text that is not a decimal number, or one beyond 64 bits, gives 0.
 GameData::Seconds GameData::parseTime(const std::string& text) {
     const char* begin = text.c_str();
     char* end = nullptr;
     errno = 0;
     const long long value = std::strtoll(begin, &end, 10);
-    if (end == begin || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return 0;
-    return value;
+    if (end == begin || errno == ERANGE) return 0;
+    return value >= INT32_MIN && value < 0 ? fromStored32(value) : value;
 }
+
+// Earlier files held only the low 32 bits of each stamp, so a negative one was written after
+// January 2038: it is that moment, 2^32 seconds on. No stamp of the game lies before 1970.
+GameData::Seconds GameData::fromStored32(Seconds low) { return low < 0 ? low + (Seconds(1) << 32) : low; }
 
 // ---- Loading, in the stored order ----
 
@@ -459,14 +446,13 @@ void GameData::setCurrentSpinnerState(int state) {
     flush();
 }
 
-// Kept as the stored low 32 bits, the form isSpinnerDelayTime compares with, also before a restart.
 void GameData::setSpinnerStartTime(Seconds t) {
-    _spinnerStartTime = lowBits(t);
+    _spinnerStartTime = t;
     writeTime("startspinnertime", t);
     flush();
 }
 
-bool GameData::isSpinnerDelayTime() const { return lowBits(GameClock::now()) - _spinnerStartTime > 0; }
+bool GameData::isSpinnerDelayTime() const { return GameClock::now() - _spinnerStartTime > 0; }
 
 // The state change that ends a cycle is stored as well: otherwise a restart would put the
 // wheel back into the cycle just finished.

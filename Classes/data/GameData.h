@@ -14,8 +14,8 @@
 // eng::SettingsStore at once by its setter (flushed unless a comment says otherwise). The
 // constructor loads every key in one pass. Game thread only.
 //
-// Time stamps are whole seconds of GameClock::now(); they are stored as the "%d" text of their
-// low 32 bits. Flag sets are stored as "0"/"1" text, highest bit first.
+// Time stamps are whole seconds of GameClock::now(); they are stored as their decimal text in
+// 64 bits (earlier files held the low 32 bits; those read as the same moments). Flag sets are stored as "0"/"1" text, highest bit first.
 class GameData {
 public:
     using Seconds = GameClock::Seconds;
@@ -172,6 +172,8 @@ public:
     // Text forms of the stored values, shared with the tests.
     static std::string formatTime(Seconds t);
     static Seconds parseTime(const std::string& text);
+    // A stamp as earlier files held it, its low 32 bits, back to the moment it meant.
+    static Seconds fromStored32(Seconds low);
 
 private:
     GameData();

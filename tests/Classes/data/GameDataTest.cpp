@@ -106,17 +106,38 @@ TEST_F(GameDataStore, EveryValueSurvivesARestart) {
     EXPECT_EQ(gd->getLevelStar(1), 2);
 }
 
-TEST_F(GameDataStore, TimeStampsAreStoredAsTheirLow32Bits) {
+// Past January 2038 a stamp keeps all its bits: quest waits and the lives clock still hold.
+TEST_F(GameDataStore, TimeStampsAreStoredInSixtyFourBits) {
     data()->setLastEnergyTime(3000000000LL);
-    EXPECT_EQ(settings()->getStringForKey("lasttime", ""), "-1294967296");
+    EXPECT_EQ(settings()->getStringForKey("lasttime", ""), "3000000000");
     data()->setStartCoinRewardTime((1LL << 32) + 5);
-    EXPECT_EQ(settings()->getStringForKey("startcoinreward", ""), "5");
-    EXPECT_EQ(restart()->getStartCoinRewardTime(), 5);
+    EXPECT_EQ(settings()->getStringForKey("startcoinreward", ""), "4294967301");
+    GameClock::setFake(3000000000LL);
+    data()->setQuestDelayTime(1, false);
+    EXPECT_EQ(settings()->getStringForKey("questdelaytime1", ""), "3000007200");
+    GameData* gd = restart();
+    EXPECT_EQ(gd->getLastEnergyTime(), 3000000000LL);
+    EXPECT_EQ(gd->getStartCoinRewardTime(), (1LL << 32) + 5);
+    EXPECT_EQ(gd->getQuestDelayTime(1) - GameClock::now(), 7200);
+}
+
+// Stamps written by earlier versions: the "%d" text of the low 32 bits, or an integer row.
+TEST_F(GameDataStore, StampsStoredIn32BitsReadAsTheSameMoments) {
+    settings()->setStringForKey("lasttime", "1700000000");
+    settings()->setStringForKey("streaktime", "-1294967296");  // 3000000000 cut to 32 bits
+    settings()->setIntegerForKey("challengenexttime", 1700003600);
+    settings()->setIntegerForKey("startspinnertime", -1294967296);
+    GameData* gd = data();
+    EXPECT_EQ(gd->getLastEnergyTime(), 1700000000);
+    EXPECT_EQ(gd->getLastWinStreakShowTime(), 3000000000LL);
+    EXPECT_EQ(gd->getChallengeNextTime(), 1700003600);
+    EXPECT_EQ(gd->getSpinnerStartTime(), 3000000000LL);
 }
 
 TEST_F(GameDataStore, TimeTextThatDoesNotParseReadsAsZero) {
     const std::vector<std::pair<std::string, GameClock::Seconds>> cases = {
-        {"123", 123}, {"-5", -5}, {"", 0}, {"abc", 0}, {"2147483647", INT32_MAX}, {"99999999999", 0},
+        {"123", 123},          {"", 0}, {"abc", 0}, {"2147483647", INT32_MAX}, {"99999999999", 99999999999LL},
+        {"-5", 4294967291LL},  {"99999999999999999999", 0},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(GameData::parseTime(text), expected) << text;
 }

@@ -71,20 +71,48 @@ TEST_F(TimedDailyReset, MidnightPassedWhileRunningWaitsForTheNextStart) {
     EXPECT_TRUE(dayIsFresh());
 }
 
-TEST_F(TimedDailyReset, ClockSetBackNeverGrantsASecondReset) {
+TEST_F(TimedDailyReset, ClockSetBackADayNeverGrantsASecondReset) {
     LogCapture log;
     const GameClock::Seconds today = kMonday + 5 * 86400 + 10 * 3600;
     ASSERT_TRUE(startUpAt(today));
     spendTheDay();
-    // Back to days that never had a reset, then forward to today again.
-    EXPECT_FALSE(startUpAt(today - 3 * 86400));
-    EXPECT_FALSE(startUpAt(today - 400 * 86400));
+    // Back to the day before (no marker there), then forward to today again.
+    EXPECT_FALSE(startUpAt(today - 86400));
     EXPECT_FALSE(startUpAt(today + 3600));
     EXPECT_FALSE(dayIsFresh());
-    EXPECT_EQ(log.count("DailyReset"), 2);
-    EXPECT_FALSE(settings()->hasKey(DailyReset::markerKey(today - 3 * 86400)));
+    EXPECT_EQ(log.count("DailyReset"), 1);
+    EXPECT_FALSE(settings()->hasKey(DailyReset::markerKey(today - 86400)));
     EXPECT_TRUE(startUpAt(today + 86400));
     EXPECT_TRUE(dayIsFresh());
+}
+
+// One start dated years ahead must not lock the resets out until that date.
+TEST_F(TimedDailyReset, ClockThatOnceRanAheadIsLoggedAndTodayResets) {
+    LogCapture log;
+    const GameClock::Seconds today = kMonday + 10 * 3600;
+    ASSERT_TRUE(startUpAt(1893456000 + 3600));  // 1 January 2030
+    EXPECT_EQ(settings()->getIntegerForKey("dailyresetday", 0), 20300101);
+    spendTheDay();
+    EXPECT_TRUE(startUpAt(today));
+    EXPECT_TRUE(dayIsFresh());
+    EXPECT_EQ(log.count("ran ahead"), 1);
+    EXPECT_EQ(settings()->getIntegerForKey("dailyresetday", 0), 20240101);
+    EXPECT_FALSE(startUpAt(today + 3600));
+    EXPECT_TRUE(startUpAt(today + 86400));
+    EXPECT_EQ(log.count("ran ahead"), 1);
+}
+
+// Days are counted on the calendar: on 31 January, 1 February is one day ahead, 2 February two.
+TEST_F(TimedDailyReset, MoreThanOneDayAheadIsCountedAcrossAMonthsEnd) {
+    LogCapture log;
+    const GameClock::Seconds january31 = kMonday + 30 * 86400 + 8 * 3600;
+    settings()->setIntegerForKey("dailyresetday", 20240201);
+    EXPECT_FALSE(startUpAt(january31));
+    EXPECT_EQ(log.count("ran ahead"), 0);
+    settings()->setIntegerForKey("dailyresetday", 20240202);
+    EXPECT_TRUE(startUpAt(january31));
+    EXPECT_EQ(log.count("ran ahead"), 1);
+    EXPECT_EQ(settings()->getIntegerForKey("dailyresetday", 0), 20240131);
 }
 
 TEST_F(TimedDailyReset, MarkerOfALaterDayIsHarmless) {
