@@ -241,7 +241,10 @@ Campaign::Result Campaign::run() {
             last = now;
             lastChange = _driver.frames();
         } else if (_driver.frames() - lastChange > _config.stuckFrames || _lifeWait > MAX_LIFE_WAIT_SECONDS) {
-            result.stuckAt = _driver.currentScene() + " " + _driver.topDialogClass();
+            const std::string dialog = _driver.topDialogClass();
+            result.stuckAt = (_driver.currentScene().empty() ? std::string("an unreported screen") : _driver.currentScene()) +
+                             (dialog.empty() ? "" : " under " + dialog) + " at top level " +
+                             std::to_string(GameData::getInstance()->getTopLevel());
             break;
         }
         act();

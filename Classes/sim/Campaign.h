@@ -51,7 +51,7 @@ public:
         int lives = 0;
         double simSeconds = 0.0;
         double wallSeconds = 0.0;
-        // Where a stuck run stopped: the screen and the dialog on top.
+        // Where a stuck run stopped: "LevelMap under SpinDialog at top level 7".
         std::string stuckAt;
     };
 

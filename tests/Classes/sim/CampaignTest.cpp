@@ -132,7 +132,7 @@ TEST_F(CampaignTest, AScreenWithoutTheButtonsOfItsPlanIsStuck) {
     EXPECT_FALSE(result.done);
     EXPECT_EQ(result.passed, 0);
     EXPECT_EQ(result.attempts, 0);
-    EXPECT_EQ(result.stuckAt.rfind("Start", 0), 0u) << result.stuckAt;
+    EXPECT_EQ(result.stuckAt, "Start at top level 1");
     EXPECT_LT(driver->frames(), 600u + 400u);
 }
 
