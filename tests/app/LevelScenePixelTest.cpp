@@ -25,6 +25,7 @@
 #include "gameplay/Pots.h"
 #include "scenes/AppDelegate.h"
 #include "support/TestEnvironment.h"
+#include "ui/Popup.h"
 
 namespace {
 
@@ -189,7 +190,24 @@ protected:
         bool ready = app->stepUntil(
             [layer] { return layer->cannonReady && layer->currentBubble && GameState::_state == GameState::WAITING; },
             MAX_START_FRAMES);
-        return ready ? layer : nullptr;
+        if (!ready) return nullptr;
+        // A teaching level opens its lesson over the board; the pictures are of the board.
+        closeDialogsOn(layer);
+        return app->stepUntil([layer] { return !hasDialog(layer); }, MAX_START_FRAMES) ? layer : nullptr;
+    }
+
+    static bool hasDialog(eng::Node* node) {
+        const auto& children = node->getChildren();
+        return std::any_of(children.begin(), children.end(),
+                           [](eng::Node* child) { return dynamic_cast<Popup*>(child) != nullptr; });
+    }
+
+    static void closeDialogsOn(eng::Node* node) {
+        std::vector<Popup*> dialogs;
+        for (eng::Node* child : node->getChildren()) {
+            if (auto* popup = dynamic_cast<Popup*>(child)) dialogs.push_back(popup);
+        }
+        for (Popup* popup : dialogs) popup->close();
     }
 
     // Steps one frame through the SDL renderer and reads it back.
