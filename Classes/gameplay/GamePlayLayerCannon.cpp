@@ -88,6 +88,8 @@ bool GamePlayLayer::onTouchBegan(eng::Touch* touch, eng::Event*) {
     // During the rocket tutorial only the armed rocket may be aimed.
     if (teachBooster != -1 && !(teachBooster == 0 && preparedBooster == 0)) return false;
     touchActive = true;
+    // A new drag replaces an aim still waiting for the rainbow ball.
+    hasPendingShot = false;
     if (showHintLine(touch)) {
         cannon.playBatteryActionWithType(BatteryType::TouchDown);
         aimShown = true;
