@@ -131,6 +131,7 @@ GameDriver::~GameDriver() {
     _known.clear();
     if (_app) {
         VumoBridge::setHost(nullptr);
+        _host = nullptr;
         _director.popToRootScene();
         _director.mainLoop(FRAME_SECONDS);
         _director.replaceScene(eng::Scene::create());

@@ -108,6 +108,7 @@ public:
     // cannot be written.
     bool picture(const std::string& pngPath);
 
+    // The driver's host while the game runs (after launch), else null.
     GameDriverHost* host() { return _host; }
     eng::Director& director() { return _director; }
 
