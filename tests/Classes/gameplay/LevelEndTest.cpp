@@ -10,10 +10,12 @@
 #include "engine/scene/Scene.h"
 #include "gameplay/FirstLevelSuccessDlg.h"
 #include "gameplay/GamePlayLayer.h"
+#include "gameplay/HintWinStreakDlg.h"
 #include "gameplay/LevelRetryDialog.h"
 #include "gameplay/LevelSuccessDialog.h"
 #include "gameplay/OutofMovesDialog.h"
 #include "gameplay/StreakEndDialog.h"
+#include "gameplay/TeachDlg.h"
 #include "level/Level.h"
 #include "scenes/LevelSelectScene.h"
 #include "scenes/LifeShopDialog.h"
@@ -235,4 +237,16 @@ TEST_F(LevelEndTest, QuittingFromTheSettingsLowersTheStreakAndLeavesForTheMap) {
     EXPECT_EQ(data->getCurWinStreak(), 1);
     ASSERT_TRUE(app->stepUntil([] { return LevelSelectScene::_instance != nullptr; }, 600));
     layer = nullptr;
+}
+
+TEST_F(LevelEndTest, AStreakInItsPeriodIsHintedAtTheStartAndAPlainLevelShowsNoLesson) {
+    GameData* data = GameData::getInstance();
+    for (int number = 1; number < 16; ++number) data->onLevelPass(number, 100, 1);
+    ASSERT_TRUE(data->isWinStreakPeriodNow());
+    data->setCurWinStreak(2);
+    ASSERT_TRUE(openLevel(levelJson(SMALL_MAP), 16));
+    ASSERT_TRUE(app->stepUntil([this] { return findPopup<HintWinStreakDlg>() != nullptr; }, 600));
+    EXPECT_EQ(findPopup<TeachDlg>(), nullptr);
+    // It closes itself; play goes on.
+    ASSERT_TRUE(waitForShot());
 }
