@@ -1,8 +1,11 @@
 #include "engine/files/FileUtils.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace eng {
@@ -17,14 +20,51 @@ std::string withSlash(std::string path) {
     return path;
 }
 
+// Opens without blocking (a FIFO would otherwise wait for a writer), then checks what was
+// opened, so a name swapped for a device between the check and the read is still refused.
+// The size is checked before reading and again while reading, for a file that grows.
 template <typename Container>
-bool readWhole(const std::string& fullPath, Container& out) {
+bool readWhole(const std::string& fullPath, Container& out, std::size_t maxBytes, std::string* fault) {
     out.clear();
-    if (fullPath.empty()) return false;
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    auto refuse = [fault](std::string why) {
+        if (fault) *fault = std::move(why);
+        return false;
+    };
+    if (fullPath.empty()) return refuse("missing");
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse(errno == ENOENT ? "missing" : "cannot be opened");
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (ok && !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return refuse("not a regular file");
+    }
+    const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+    if (ok && static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return refuse(tooLarge);
+    }
+    char buffer[65536];
+    while (ok) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        if (out.size() + static_cast<std::size_t>(got) > maxBytes) {
+            ::close(fd);
+            out.clear();
+            return refuse(tooLarge);
+        }
+        out.insert(out.end(), buffer, buffer + got);
+    }
+    ::close(fd);
+    if (!ok) {
+        out.clear();
+        return refuse("cannot be read");
+    }
+    return true;
 }
 }  // namespace
 
@@ -67,12 +107,37 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 
 bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
+std::string FileUtils::pathForReading(const std::string& name) const {
+    if (name.empty()) return "";
+    std::error_code ec;
+    if (name.front() == '/') return name;
+    if (std::string found = fullPathForFilename(name); !found.empty()) return found;
+    for (const std::string& dir : _searchPaths) {
+        if (fs::exists(dir + name, ec)) return dir + name;
+    }
+    return "";
+}
+
 bool FileUtils::getContents(const std::string& name, std::string& out) const {
-    return readWhole(fullPathForFilename(name), out);
+    return getContents(name, out, DEFAULT_MAX_BYTES, nullptr);
+}
+
+bool FileUtils::getContents(const std::string& name, std::string& out, std::size_t maxBytes,
+                            std::string* fault) const {
+    return readWhole(pathForReading(name), out, maxBytes, fault);
 }
 
 bool FileUtils::getBytes(const std::string& name, std::vector<unsigned char>& out) const {
-    return readWhole(fullPathForFilename(name), out);
+    return getBytes(name, out, DEFAULT_MAX_BYTES, nullptr);
+}
+
+bool FileUtils::getBytes(const std::string& name, std::vector<unsigned char>& out, std::size_t maxBytes,
+                         std::string* fault) const {
+    return readWhole(pathForReading(name), out, maxBytes, fault);
+}
+
+bool FileUtils::readFile(const std::string& path, std::string& out, std::size_t maxBytes, std::string* fault) {
+    return readWhole(path, out, maxBytes, fault);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,21 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
 
-    // Whole-file reads; false (and `out` emptied) when the file is missing or unreadable.
+    // No game file comes near this (the largest shipped assets are a few hundred kilobytes);
+    // it keeps a damaged or hostile file from filling memory. Loaders pass tighter limits.
+    static constexpr std::size_t DEFAULT_MAX_BYTES = std::size_t(64) << 20;
+
+    // Whole-file reads; false (and `out` emptied) when the file is missing, is not a regular
+    // file (a device such as /dev/zero or a FIFO is never opened for reading, so nothing
+    // hangs), is larger than `maxBytes` or cannot be read. `fault`, when given, then says
+    // which in a few words ("missing", "not a regular file", "larger than 1048576 bytes").
     bool getContents(const std::string& name, std::string& out) const;
+    bool getContents(const std::string& name, std::string& out, std::size_t maxBytes, std::string* fault) const;
     bool getBytes(const std::string& name, std::vector<unsigned char>& out) const;
+    bool getBytes(const std::string& name, std::vector<unsigned char>& out, std::size_t maxBytes,
+                  std::string* fault) const;
+    // The same read of a path taken as it is (no search paths), for files named on a command line.
+    static bool readFile(const std::string& path, std::string& out, std::size_t maxBytes, std::string* fault);
     // Convenience: the text, or "" when missing.
     std::string getStringFromFile(const std::string& name) const;
 
@@ -38,6 +51,9 @@ public:
 
 private:
     FileUtils();
+    // The path a read should open: the first search-path match, or the first candidate that
+    // exists at all (so a device or folder is reported as such rather than as missing).
+    std::string pathForReading(const std::string& name) const;
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
 };
