@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include "core/BoosterType.h"
 #include "core/BubbleColor.h"
 #include "core/BubbleDesc.h"
@@ -64,10 +65,16 @@ public:
 
     // --- loading -----------------------------------------------------------------------------
     // Loads "levels/level<levelNumber>.txt", clears the callbacks, the challenge and fox-gift
-    // flags, applies the mode-2 conversion and reset(). A missing or unreadable file, text that
-    // is not a JSON object, or star arrays missing or shorter than three integers fail the load
-    // with one log line; a missing string reads as "" and a missing number as 0.
+    // flags, applies the mode-2 conversion and reset(). A missing, unreadable or oversized
+    // file, text that is not a JSON object or nests too deep, a member of the wrong type (12.0
+    // counts as the whole number 12) or out of range (a move budget above 999, a reward above
+    // 10000), star arrays missing or shorter than three, or a list of thousands of cells fail
+    // the load with one log line naming the file and the fault; a missing string reads as ""
+    // and a missing number as 0. Bad cells are skipped (a few lines, then their count); of two
+    // cells at one position the later one is kept.
     bool init(int level);
+    // The same from the file's text (the name in log lines is still the level's file name).
+    bool initWithText(int level, const std::string& text);
     // Empties `out`, appends one descriptor per map cell and raises maxRow.
     void parseMap(const char* text, List<BubbleDesc>& out);
     // Empties `out`, appends the weighted colours and normalises the weights to 100.
