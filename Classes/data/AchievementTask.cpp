@@ -45,6 +45,8 @@ const char* AchievementTask::getGiftImagePath(int kind) {
 }
 
 bool AchievementTask::parse(const std::string& text) {
+    // A stored text never outgrows its 255-character buffer; a longer one is damage.
+    if (text.size() >= static_cast<std::size_t>(TEXT_BUFFER_SIZE)) return false;
     int fields[kFieldCount] = {};
     if (readFields(text, fields) != kFieldCount) return false;
     const auto [newId, newTarget, newProgress, newGiftKind, newGiftCount] = fields;

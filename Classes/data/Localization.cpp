@@ -4,6 +4,7 @@
 #include "data/ILocalized.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/JsonText.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/text/FontSettings.h"
 
@@ -22,6 +23,23 @@ constexpr const char* kTableFiles[Localization::LANGUAGE_COUNT] = {
     "new/texts/Localization_PO.json", "new/texts/Localization_SP.json", "new/texts/Localization_IT.json",
     "new/texts/Localization_KR.json", "new/texts/Localization_JP.json", "new/texts/Localization_CH.json",
 };
+
+// The shipped tables are a few kilobytes nesting 2 levels; a table is one object of entries.
+constexpr std::size_t kMaxBytes = std::size_t(4) << 20;
+constexpr unsigned kMaxDepth = 8;
+// Bad entries: this many lines per table, then one line with the count of the rest.
+constexpr int kFaultLines = 3;
+
+// An entry is {"value": text, "scale": whole number (optional)}; anything else reads as a
+// missing text, and is said once at load.
+const char* entryFault(const rapidjson::Value& entry) {
+    if (!entry.IsObject()) return "is not an object";
+    const auto value = entry.FindMember("value");
+    if (value == entry.MemberEnd() || !value->value.IsString()) return "has no text \"value\"";
+    const auto scale = entry.FindMember("scale");
+    if (scale != entry.MemberEnd() && !scale->value.IsInt()) return "has a \"scale\" that is not a whole number";
+    return nullptr;
+}
 
 bool validIndex(int index) { return index >= 0 && index < Localization::LANGUAGE_COUNT; }
 
@@ -65,18 +83,37 @@ std::unique_ptr<Localization::Table> Localization::readTable(int index) {
         eng::log("Localization: no language %d", index);
         return nullptr;
     }
-    std::string text;
-    if (!eng::FileUtils::getInstance()->getContents(kTableFiles[index], text)) {
-        eng::log("Localization: cannot read %s", kTableFiles[index]);
+    std::string text, fault;
+    if (!eng::FileUtils::getInstance()->getContents(kTableFiles[index], text, kMaxBytes, &fault)) {
+        eng::log("Localization: cannot read %s (%s)", kTableFiles[index], fault.c_str());
         return nullptr;
     }
+    return parseTable(kTableFiles[index], text);
+}
+
+std::unique_ptr<Localization::Table> Localization::parseTable(const char* file, const std::string& text) {
     auto table = std::make_unique<Table>();
-    table->document.Parse(text.c_str(), text.size());
-    if (table->document.HasParseError() || !table->document.IsObject()) {
-        eng::log("Localization: %s is not a JSON object", kTableFiles[index]);
+    std::string fault;
+    if (!eng::JsonText::parse(text, table->document, fault, kMaxDepth)) {
+        eng::log("Localization: %s: %s", file, fault.c_str());
         return nullptr;
     }
+    if (!table->document.IsObject()) {
+        eng::log("Localization: %s is not a JSON object", file);
+        return nullptr;
+    }
+    int bad = 0;
+    const rapidjson::Value& root = table->document;
+    for (auto it = root.MemberBegin(); it != root.MemberEnd(); ++it) {
+        const char* entry = entryFault(it->value);
+        if (entry && ++bad <= kFaultLines) eng::log("Localization: %s: \"%.60s\" %s", file, it->name.GetString(), entry);
+    }
+    if (bad > kFaultLines) eng::log("Localization: %s: %d more bad entries", file, bad - kFaultLines);
     return table;
+}
+
+bool Localization::checkTableText(const char* file, const std::string& text) {
+    return parseTable(file, text) != nullptr;
 }
 
 bool Localization::loadData(int index) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include "core/List.h"
 
 class ILocalized;
@@ -17,6 +18,9 @@ public:
     static bool hasInstance() { return _instance != nullptr; }
     // "new/texts/Localization_EN.json" and so on; null outside 0..8.
     static const char* getTableFile(int index);
+    // Reads a table's text the way loadData does (the same log lines, `file` naming it) and
+    // says whether it would be loaded; nothing is kept.
+    static bool checkTableText(const char* file, const std::string& text);
 
     Localization(const Localization&) = delete;
     Localization& operator=(const Localization&) = delete;
@@ -54,6 +58,7 @@ private:
 
     Localization();
     static std::unique_ptr<Table> readTable(int index);
+    static std::unique_ptr<Table> parseTable(const char* file, const std::string& text);
     void dropEmptySlots();
 
     static Localization* _instance;

@@ -24,6 +24,8 @@ public:
     // Autoreleased; null, with one log line naming the file and the fault, when either file
     // is missing or invalid. The picture is the skeleton's "image", else the atlas's first line.
     static SkeletonData* load(const std::string& jsonFile, const std::string& atlasFile);
+    // The same from the two files' texts; `jsonFile` names the skeleton in the log line.
+    static SkeletonData* createWithText(const std::string& jsonFile, const std::string& json, const std::string& atlas);
 
     const std::string& getImage() const { return _image; }
     // The picture's size in design units; zero means the image's own size.

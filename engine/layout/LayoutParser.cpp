@@ -1,8 +1,9 @@
 #include "engine/layout/LayoutParser.h"
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <algorithm>
+#include <cmath>
 #include <set>
+#include "engine/files/JsonText.h"
 
 namespace eng {
 
@@ -10,9 +11,23 @@ namespace {
 
 using Value = rapidjson::Value;
 
+// Far above every shipped layout (the largest is 150 KB with 639 nodes nesting 11 levels deep,
+// timelines of a few keys) and far below what would stall a screen opening.
+constexpr std::size_t kMaxBytes = std::size_t(8) << 20;
+constexpr unsigned kMaxDepth = 64;
+constexpr std::size_t kMaxNodes = 20000;
+constexpr std::size_t kMaxKeys = 100000;  // over all tracks
+// Positions, sizes, angles and scales beyond this are damage, not design (and a float
+// beyond int range would reach int conversions downstream).
+constexpr double kMaxMagnitude = 1e6;
+
+bool sane(const Value& v) { return v.IsNumber() && std::fabs(v.GetDouble()) <= kMaxMagnitude; }
+
 // Collects the first fault; every reader stops caring once one is recorded.
 struct Faults {
     std::string first;
+    std::size_t nodes = 0;
+    std::size_t keys = 0;
     bool fail(const std::string& where, const std::string& what) {
         if (first.empty()) first = where + ": " + what;
         return false;
@@ -46,8 +61,8 @@ public:
     }
     void number(const char* key, float& out) const {
         if (const Value* v = find(key)) {
-            if (v->IsNumber()) out = v->GetFloat();
-            else fail(key, "must be a number");
+            if (sane(*v)) out = v->GetFloat();
+            else fail(key, "must be a number within +-1000000");
         }
     }
     void number(const char* key, std::optional<float>& out) const {
@@ -87,7 +102,7 @@ public:
         if (!v) return 0;
         if (!v->IsArray() || v->Size() < minCount || v->Size() > maxCount) return fail(key, shape), 0;
         for (rapidjson::SizeType i = 0; i < v->Size(); ++i) {
-            if (!(*v)[i].IsNumber()) return fail(key, shape), 0;
+            if (!sane((*v)[i])) return fail(key, shape), 0;
             out[i] = (*v)[i].GetFloat();
         }
         return v->Size();
@@ -102,7 +117,7 @@ public:
     }
     void scale(const char* key, std::optional<Vec2>& out) const {
         const Value* v = find(key);
-        if (v && v->IsNumber()) {
+        if (v && sane(*v)) {
             out = Vec2(v->GetFloat(), v->GetFloat());
             return;
         }
@@ -209,7 +224,8 @@ void readOutline(const Fields& f, LayoutNodeDef& def, Faults& faults, const std:
     Fields outline(*v, where + " outline", faults);
     float size = 0.0f;
     outline.number("size", size);
-    def.outlineSize = int(size);
+    if (size < 0.0f || size > 100.0f) outline.fail("size", "must be 0..100");
+    def.outlineSize = faults.ok() ? int(size) : 0;
     std::optional<Color4B> color;
     outline.color4("color", color);
     if (color) def.outlineColor = *color;
@@ -234,6 +250,8 @@ void readChildren(const Fields& f, LayoutNodeDef& def, Faults& faults, const std
 bool readNode(const Value& v, LayoutNodeDef& def, Faults& faults, const std::string& parentWhere,
               std::set<std::string>& names) {
     if (!v.IsObject()) return faults.fail(parentWhere, "a node must be an object");
+    if (++faults.nodes > kMaxNodes)
+        return faults.fail(parentWhere, "more than " + std::to_string(kMaxNodes) + " nodes in one layout");
     auto typeIt = v.FindMember("type");
     if (typeIt == v.MemberEnd() || !typeIt->value.IsString())
         return faults.fail(parentWhere, "a node needs a \"type\"");
@@ -285,7 +303,7 @@ bool readKey(const Value& key, TrackProperty property, TimelineKey& out, Faults&
         const Value& value = key[i];
         if (property == TrackProperty::Frame && value.IsString()) out.text = value.GetString();
         else if (property == TrackProperty::Visible && value.IsBool()) out.values[0] = value.GetBool() ? 1.0f : 0.0f;
-        else if (value.IsNumber() && property != TrackProperty::Frame) out.values[i - 1] = value.GetFloat();
+        else if (sane(value) && property != TrackProperty::Frame) out.values[i - 1] = value.GetFloat();
         else return faults.fail(where, "key at frame " + std::to_string(out.frame) + " has a value of the wrong kind");
     }
     if (scalarScale) out.values[1] = out.values[0];
@@ -306,6 +324,8 @@ bool readTrack(const Value& v, TimelineTrack& track, Faults& faults, const std::
     if (!lookUp(kEases, ease, track.ease)) return faults.fail(where, "unknown ease \"" + ease + "\"");
     const Value* keys = f.find("keys");
     if (!keys || !keys->IsArray() || keys->Empty()) return faults.fail(where, "needs a non-empty \"keys\" array");
+    faults.keys += keys->Size();
+    if (faults.keys > kMaxKeys) return faults.fail(where, "more than " + std::to_string(kMaxKeys) + " keys in one layout");
     track.keys.resize(keys->Size());
     for (rapidjson::SizeType i = 0; i < keys->Size(); ++i) {
         if (!readKey((*keys)[i], track.property, track.keys[i], faults, where)) return false;
@@ -341,7 +361,7 @@ bool readTimeline(const Value& v, TimelineDef& def, Faults& faults, const std::s
     if (!v.IsObject()) return faults.fail("timeline", "must be an object");
     Fields f(v, "timeline", faults);
     f.number("fps", def.fps);
-    if (faults.ok() && def.fps <= 0.0f) return f.fail("fps", "must be above 0");
+    if (faults.ok() && (def.fps <= 0.0f || def.fps > 1000.0f)) return f.fail("fps", "must be above 0 and at most 1000");
     std::optional<int> duration;
     f.integer("duration", duration);
     if (!readAnimations(f, def, faults) || !faults.ok()) return false;
@@ -360,13 +380,12 @@ bool readTimeline(const Value& v, TimelineDef& def, Faults& faults, const std::s
 }  // namespace
 
 bool LayoutParser::parse(const std::string& json, LayoutFile& out, std::string& error) {
-    rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError()) {
-        error = std::string("JSON error at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(doc.GetParseError());
+    if (json.size() > kMaxBytes) {
+        error = "larger than " + std::to_string(kMaxBytes) + " bytes";
         return false;
     }
+    rapidjson::Document doc;
+    if (!JsonText::parse(json, doc, error, kMaxDepth)) return false;
     Faults faults;
     std::set<std::string> names;
     out = LayoutFile{};

@@ -1,13 +1,26 @@
 #include "engine/particles/ParticleConfig.h"
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <algorithm>
+#include <cmath>
+#include "engine/files/JsonText.h"
 
 namespace eng {
 
 namespace {
 
 using Value = rapidjson::Value;
+
+// The shipped effects are under 2 KB, nest 2 levels and hold at most 40 particles; an effect of
+// millions of particles would allocate them all up front and stall every frame.
+constexpr std::size_t kMaxBytes = std::size_t(1) << 20;
+constexpr unsigned kMaxDepth = 16;
+constexpr int kMaxParticles = 10000;
+// Times, speeds, sizes and angles beyond this are damage (and keep every product finite).
+constexpr double kMaxMagnitude = 1e6;
+// A life shorter than this would emit particles faster than anything can draw them.
+constexpr float kMinLife = 0.001f;
+
+bool sane(const Value& v) { return v.IsNumber() && std::fabs(v.GetDouble()) <= kMaxMagnitude; }
 
 class Reader {
 public:
@@ -16,14 +29,14 @@ public:
 
     void number(const char* key, float& out) {
         if (const Value* v = find(key)) {
-            if (v->IsNumber()) out = v->GetFloat();
-            else fail(key, "must be a number");
+            if (sane(*v)) out = v->GetFloat();
+            else fail(key, "must be a number within +-1000000");
         }
     }
     void integer(const char* key, int& out) {
         if (const Value* v = find(key)) {
-            if (v->IsInt() && v->GetInt() > 0) out = v->GetInt();
-            else fail(key, "must be a whole number above 0");
+            if (v->IsInt() && v->GetInt() > 0 && v->GetInt() <= kMaxParticles) out = v->GetInt();
+            else fail(key, "must be a whole number 1..10000");
         }
     }
     void text(const char* key, std::string& out) {
@@ -34,7 +47,7 @@ public:
     }
     void vec2(const char* key, Vec2& out) {
         if (const Value* v = find(key)) {
-            if (v->IsArray() && v->Size() == 2 && (*v)[0].IsNumber() && (*v)[1].IsNumber())
+            if (v->IsArray() && v->Size() == 2 && sane((*v)[0]) && sane((*v)[1]))
                 out = Vec2((*v)[0].GetFloat(), (*v)[1].GetFloat());
             else fail(key, "must be [x, y]");
         }
@@ -104,13 +117,12 @@ void readAll(Reader& r, ParticleConfig& c) {
 }  // namespace
 
 bool ParticleConfig::parse(const std::string& json, ParticleConfig& out, std::string& error) {
-    rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError()) {
-        error = "JSON error at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(doc.GetParseError());
+    if (json.size() > kMaxBytes) {
+        error = "larger than " + std::to_string(kMaxBytes) + " bytes";
         return false;
     }
+    rapidjson::Document doc;
+    if (!JsonText::parse(json, doc, error, kMaxDepth)) return false;
     if (!doc.IsObject()) {
         error = "not a JSON object";
         return false;
@@ -119,7 +131,7 @@ bool ParticleConfig::parse(const std::string& json, ParticleConfig& out, std::st
     Reader reader(doc);
     readAll(reader, out);
     error = reader.error();
-    if (error.empty() && out.life <= 0.0f) error = "\"life\" must be above 0";
+    if (error.empty() && out.life < kMinLife) error = "\"life\" must be at least 0.001";
     if (error.empty() && out.duration < 0.0f && out.duration != -1.0f) error = "\"duration\" must be -1 or at least 0";
     return error.empty();
 }

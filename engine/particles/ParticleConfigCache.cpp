@@ -6,9 +6,10 @@ namespace eng {
 const ParticleConfig* ParticleConfigCache::load(const std::string& file, std::string& error) {
     auto known = _configs.find(file);
     if (known != _configs.end()) return &known->second;
-    std::string text;
-    if (!FileUtils::getInstance()->getContents(file, text)) {
-        error = "cannot read \"" + file + "\"";
+    std::string text, fault;
+    // Effects are a few kilobytes; the parser refuses anything above a megabyte anyway.
+    if (!FileUtils::getInstance()->getContents(file, text, std::size_t(2) << 20, &fault)) {
+        error = "cannot read \"" + file + "\" (" + fault + ")";
         return nullptr;
     }
     ParticleConfig config;

@@ -1,9 +1,10 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include <cmath>
 #include <memory>
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/JsonText.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/TextureCache.h"
 
@@ -16,17 +17,29 @@ std::unique_ptr<SpriteFrameCache>& holder() {
     return instance;
 }
 
-// "rect": [x, y, width, height] with a positive size lying inside the texture.
-bool readFrameRect(const rapidjson::Value& entry, const Texture2D& texture, Rect& rect) {
+// The shipped atlases are under 2 KB with a few dozen frames nesting 4 levels.
+constexpr std::size_t kMaxBytes = std::size_t(4) << 20;
+constexpr unsigned kMaxDepth = 16;
+constexpr std::size_t kMaxFrames = 10000;
+// Bad frames: this many lines per atlas, then one line with the count of the rest.
+constexpr int kFaultLines = 3;
+// No texture is this large; the bound keeps the rectangle's sums finite.
+constexpr double kMaxCoordinate = 1e6;
+
+// "rect": [x, y, width, height] with a positive size.
+bool readFrameRect(const rapidjson::Value& entry, Rect& rect) {
     if (!entry.IsObject() || !entry.HasMember("rect")) return false;
     const rapidjson::Value& r = entry["rect"];
     if (!r.IsArray() || r.Size() != 4) return false;
     for (rapidjson::SizeType i = 0; i < 4; ++i) {
-        if (!r[i].IsNumber()) return false;
+        if (!r[i].IsNumber() || std::fabs(r[i].GetDouble()) > kMaxCoordinate) return false;
     }
     rect = Rect(r[0].GetFloat(), r[1].GetFloat(), r[2].GetFloat(), r[3].GetFloat());
-    return rect.origin.x >= 0 && rect.origin.y >= 0 && rect.size.width > 0 && rect.size.height > 0 &&
-           rect.getMaxX() <= float(texture.getPixelsWide()) && rect.getMaxY() <= float(texture.getPixelsHigh());
+    return rect.origin.x >= 0 && rect.origin.y >= 0 && rect.size.width > 0 && rect.size.height > 0;
+}
+
+bool insideTexture(const Rect& rect, const Texture2D& texture) {
+    return rect.getMaxX() <= float(texture.getPixelsWide()) && rect.getMaxY() <= float(texture.getPixelsHigh());
 }
 
 // An atlas without a "texture" key uses the image beside it: "a/b.plist" -> "a/b.png".
@@ -51,37 +64,59 @@ TextureCache* SpriteFrameCache::textureCache() {
     return director ? director->getTextureCache() : nullptr;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasName) {
-    std::string text;
-    if (!FileUtils::getInstance()->getContents(atlasName, text)) {
-        log("SpriteFrameCache: atlas not found: \"%s\"", atlasName.c_str());
-        return false;
-    }
+bool SpriteFrameCache::parseAtlas(const std::string& text, Atlas& out, std::string& error) {
+    out = Atlas{};
+    if (text.size() > kMaxBytes) return error = "larger than " + std::to_string(kMaxBytes) + " bytes", false;
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("frames") || !doc["frames"].IsObject()) {
-        log("SpriteFrameCache: malformed atlas \"%s\": %s", atlasName.c_str(),
-            doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError()) : "no \"frames\" object");
+    if (!JsonText::parse(text, doc, error, kMaxDepth)) return false;
+    if (!doc.IsObject() || !doc.HasMember("frames") || !doc["frames"].IsObject()) {
+        error = "no \"frames\" object";
         return false;
     }
-    std::string textureName = defaultTextureName(atlasName);
-    if (doc.HasMember("texture") && doc["texture"].IsString()) textureName = doc["texture"].GetString();
+    const rapidjson::Value& frames = doc["frames"];
+    if (frames.MemberCount() > kMaxFrames) return error = "more than " + std::to_string(kMaxFrames) + " frames", false;
+    if (doc.HasMember("texture") && doc["texture"].IsString()) out.texture = doc["texture"].GetString();
+    out.frames.reserve(frames.MemberCount());
+    for (auto it = frames.MemberBegin(); it != frames.MemberEnd(); ++it) {
+        AtlasFrame frame;
+        frame.name = it->name.GetString();
+        frame.wellFormed = readFrameRect(it->value, frame.rect);
+        frame.rotated = frame.wellFormed && it->value.HasMember("rotated") && it->value["rotated"].IsBool() &&
+                        it->value["rotated"].GetBool();
+        out.frames.push_back(std::move(frame));
+    }
+    return true;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasName) {
+    std::string text, fault;
+    if (!FileUtils::getInstance()->getContents(atlasName, text, kMaxBytes, &fault)) {
+        log("SpriteFrameCache: atlas not found: \"%s\" (%s)", atlasName.c_str(), fault.c_str());
+        return false;
+    }
+    Atlas atlas;
+    if (!parseAtlas(text, atlas, fault)) {
+        log("SpriteFrameCache: malformed atlas \"%s\": %s", atlasName.c_str(), fault.c_str());
+        return false;
+    }
+    const std::string textureName = atlas.texture.empty() ? defaultTextureName(atlasName) : atlas.texture;
     TextureCache* textures = textureCache();
     Texture2D* texture = textures ? textures->addImage(textureName) : nullptr;
     if (!texture) {
         log("SpriteFrameCache: atlas \"%s\" has no usable texture \"%s\"", atlasName.c_str(), textureName.c_str());
         return false;
     }
-    for (auto it = doc["frames"].MemberBegin(); it != doc["frames"].MemberEnd(); ++it) {
-        std::string name = it->name.GetString();
-        Rect rect;
-        if (!readFrameRect(it->value, *texture, rect)) {
-            log("SpriteFrameCache: atlas \"%s\": bad frame \"%s\" skipped", atlasName.c_str(), name.c_str());
+    int badFrames = 0;
+    for (const AtlasFrame& frame : atlas.frames) {
+        if (!frame.wellFormed || !insideTexture(frame.rect, *texture)) {
+            if (++badFrames <= kFaultLines)
+                log("SpriteFrameCache: atlas \"%s\": bad frame \"%s\" skipped", atlasName.c_str(), frame.name.c_str());
             continue;
         }
-        bool rotated = it->value.HasMember("rotated") && it->value["rotated"].IsBool() && it->value["rotated"].GetBool();
-        _frames[name] = Entry{SpriteFrame::create(texture, rect, rotated), atlasName};
+        _frames[frame.name] = Entry{SpriteFrame::create(texture, frame.rect, frame.rotated), atlasName};
     }
+    if (badFrames > kFaultLines)
+        log("SpriteFrameCache: atlas \"%s\": %d more bad frames skipped", atlasName.c_str(), badFrames - kFaultLines);
     _loadedAtlases.insert(atlasName);
     return true;
 }

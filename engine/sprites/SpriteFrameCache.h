@@ -2,6 +2,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
+#include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
 #include "engine/sprites/SpriteFrame.h"
 
@@ -15,6 +17,22 @@ class TextureCache;
 // come from the live Director's texture cache. Main thread only.
 class SpriteFrameCache {
 public:
+    // An atlas file as written, before its texture is known: the frames in file order, a
+    // frame whose entry is malformed marked as such (it is skipped and logged when loaded).
+    struct AtlasFrame {
+        std::string name;
+        Rect rect;
+        bool rotated = false;
+        bool wellFormed = false;
+    };
+    struct Atlas {
+        std::string texture;  // "" when the file names none
+        std::vector<AtlasFrame> frames;
+    };
+    // False with `error` naming the fault when the text is not an atlas (not JSON, nested too
+    // deep, over the size or frame limits, no "frames" object).
+    static bool parseAtlas(const std::string& text, Atlas& out, std::string& error);
+
     static SpriteFrameCache* getInstance();
     static void destroyInstance();
 
