@@ -35,6 +35,8 @@ constexpr Step OPEN_REWARD[] = {{"btn_claim"}};
 constexpr Step FOX_BOX[] = {{"btn_return"}};
 constexpr Step FOX_HINT[] = {{"btn_ok"}};
 constexpr Step WIN_STREAK[] = {{"btn_close"}, {"btn_go"}};
+// The brush's colours: three of the five buckets are shown; the first of them is taken.
+constexpr Step PICK_COLOR[] = {{"bucket1"}, {"bucket2"}, {"bucket3"}, {"bucket4"}, {"bucket5"}};
 constexpr Step SETTINGS[] = {{"btn_back"}, {"btn_close"}};
 constexpr Step QUIT_CHALLENGE[] = {{"btn_quit"}};
 constexpr Step NOTHING[] = {{"btn_close"}};
@@ -71,7 +73,7 @@ const DialogPlan DIALOGS[] = {
     PLAN("PurchaseRocketDialog", "buy_rocketbooster", CLOSE),
     PLAN("PurchaseMagicCandyDialog", "buy_magicbooster", CLOSE),
     PLAN("PurchaseColorPickerDialog", "buy_colorpickerbooster", CLOSE),
-    PLAN("BoosterPickColorDialog", "", CLOSE),
+    PLAN("BoosterPickColorDialog", "", PICK_COLOR),
 };
 const DialogPlan FALLBACK_PLAN = PLAN(nullptr, "", FALLBACK);
 const DialogPlan SCENES[] = {PLAN("Start", "", TITLE)};

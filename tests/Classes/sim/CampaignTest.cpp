@@ -183,6 +183,7 @@ TEST(CampaignPlanTest, EveryLevelDialogHasAPlanAndAnUnknownOneGetsTheCloseButton
         {"LevelSuccessDialog", "", "btn_continue", false},
         {"SpinDialog", "spinner_dlg", "btn_close", false},
         {"LifeShopDialog", "life_shop", "btn_close", false},
+        {"BoosterPickColorDialog", "", "bucket5", false},
         {"SomethingNew", "", "btn_continue", false},
     };
     for (const Case& c : cases) {
