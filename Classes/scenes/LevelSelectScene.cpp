@@ -1,6 +1,7 @@
 #include "scenes/LevelSelectScene.h"
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include "cache/SoundManager.h"
 #include "cache/spine/Spine.h"
 #include "core/GameClock.h"
@@ -53,6 +54,7 @@ namespace {
 
 constexpr int kKeyRandomLevel = 140;
 constexpr int kDialogZ = 1;
+constexpr int kPopupLayerZ = 2;
 constexpr int kLoadingZ = 1000;
 constexpr float kScrollInSeconds = 1.5f;
 constexpr float kIndicatorMoveSeconds = 1.0f;
@@ -112,9 +114,12 @@ bool LevelSelectScene::init() {
     _layout = eng::LayoutLoader::createNode(LAYOUT);
     if (!_layout) _layout = eng::Node::create();  // the loader logged the file; the map still opens
     addChild(_layout, 0);
-    // Queued greetings show on the map at z-order 0: under the top bar and the feature
-    // buttons, and under the dialogs the map opens itself (z-order 1).
-    setPopupParent(this);
+    // Queued dialogs go on a holder above the top bar and the feature buttons (z-order 1):
+    // shown on the map itself at z-order 0 they would lie beneath the buttons, and a button
+    // over a dialog's close button would take its taps.
+    _popupLayer = eng::Node::create();
+    addChild(_popupLayer, kPopupLayerZ);
+    setPopupParent(_popupLayer);
 
     buildTopBar(_layout);
     installDataListeners();

@@ -163,6 +163,8 @@ public:
     // The segment showing `level` now, or null.
     BgSegment* findSegmentShowing(int level) const;
     LoadingScreen* getLoadingScreen() const { return _loading; }
+    // The node queued dialogs are shown on.
+    eng::Node* getPopupLayer() const { return _popupLayer; }
 
 protected:
     LevelSelectScene() = default;
@@ -195,6 +197,7 @@ private:
     void showOnMap(Popup* popup, const char* missingName);
 
     eng::Node* _layout = nullptr;
+    eng::Node* _popupLayer = nullptr;
     eng::ui::ScrollView* _scrollView = nullptr;
     eng::Node* _bottomDecoration = nullptr;
     eng::Node* _mapLock = nullptr;

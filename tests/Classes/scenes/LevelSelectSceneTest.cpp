@@ -10,6 +10,7 @@
 #include "scenes/FoxBoxShowInsideDlg.h"
 #include "scenes/LifeShopDialog.h"
 #include "platform/VumoBridge.h"
+#include "support/LogCapture.h"
 #include "support/RecordingHost.h"
 #include "ui/Popup.h"
 
@@ -374,6 +375,37 @@ TEST_F(LevelSelectSceneTest, ChallengeButtonCoversTheMapAndPushesTheChallenge) {
     ASSERT_TRUE(app->stepUntil([this] { return app->director().getSceneStackSize() == 2; }, 200));
     EXPECT_NE(ChallengeScene::_instance, nullptr);
     EXPECT_NE(LevelSelectScene::_instance, nullptr) << "the map stays underneath";
+}
+
+TEST_F(LevelSelectSceneTest, QueuedDialogsCoverTheFeatureButtons) {
+    settings()->setIntegerForKey("currentpiggycount", 55);
+    writeLevels(40);
+    storeTopLevel(5);
+    enterMap();
+    ASSERT_EQ(map->getRegisteredPopupCount(), 1);
+    eng::Node* spinner = map->getMapNode("btn_spinner");
+    EXPECT_GT(map->getPopupLayer()->getLocalZOrder(), spinner->getLocalZOrder());
+    app->tap(spinner->convertToWorldSpaceAR(eng::Vec2::ZERO));
+    app->step(20);
+    EXPECT_EQ(map->getRegisteredPopupCount(), 1) << "the piggy bank takes the tap, not the wheel button beneath";
+}
+
+TEST_F(LevelSelectSceneTest, ALayoutWithoutItsNodesStillOpensTheMapAndSaysWhatIsMissing) {
+    writeLevels(40);
+    storeTopLevel(5);
+    env->writeDataFile("new/Scene/LevelSelectScene.csb", "{\"type\": \"Node\", \"name\": \"root\"}");
+    LogCapture log;
+    enterMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(log.count("new/Scene/LevelSelectScene.csb: no node top_bar"), 1);
+    EXPECT_EQ(log.count("new/Scene/LevelSelectScene.csb: no node map/seg1"), 1);
+    EXPECT_EQ(log.count("new/Scene/LevelSelectScene.csb: no node btn_quest"), 1);
+    EXPECT_EQ(map->getCycleLevelCount(), 0);
+    data()->plusCoin(3);
+    map->getScrollView()->setContentOffset(eng::Vec2(0, -500));
+    app->pressKey(static_cast<eng::KeyCode>(140));
+    app->step(40);
+    EXPECT_NE(LevelStartDialog::_instance, nullptr) << "levels can still be started";
 }
 
 }  // namespace
