@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev rapidjson-dev libcjson-dev libbox2d-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core fonts-wqy-microhei xvfb xauth sox libsox-fmt-all
-  xdotool x11-apps netpbm gnuplot-nox ccache
+  xdotool x11-apps netpbm gnuplot-nox
   clang libclang-rt-14-dev
 )
 
