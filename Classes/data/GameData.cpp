@@ -189,7 +189,15 @@ bool GameData::getUseLevelItem(LevelItem item) const {
 
 // ---- Progress ----
 
+// One commit for the whole win: a kill in the middle never keeps the new top level without
+// the level's stars and score.
 void GameData::onLevelPass(int level, int score, int stars) {
+    recordLevelPass(level, score, stars);
+    flush();
+}
+
+void GameData::recordLevelPass(int level, int score, int stars) {
+    const eng::SettingsStore::Transaction win(store());
     if (level == _topLevel) {
         _topLevel = level + 1;
         writeInt("toplevel", _topLevel);
@@ -199,7 +207,6 @@ void GameData::onLevelPass(int level, int score, int stars) {
     }
     if (getLevelMaxScore(level) < score) writeInt(indexedKey("score", level), score);
     if (getLevelStar(level) < stars) writeInt(indexedKey("star", level), std::clamp(stars, 0, MAX_LEVEL_STARS));
-    flush();
 }
 
 int GameData::getLevelStar(int level) const { return readClamped(indexedKey("star", level), 0, 0, MAX_LEVEL_STARS); }

@@ -182,6 +182,7 @@ private:
     void loadCounters();
     void loadSwitches();
     void loadFeatures();
+    void recordLevelPass(int level, int score, int stars);
 
     static bool validBooster(BoosterType type);
     static bool validMovieLevel(int level);

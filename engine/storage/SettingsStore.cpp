@@ -213,7 +213,11 @@ void SettingsStore::store(const std::string& key, SettingValue value) {
         if (!_database->write(key, value, why)) stopSaving("cannot save '" + key + "' to " + _path + " (" + why + ")");
     }
     _values[key] = std::move(value);
-    if (gWriteObserver) gWriteObserver(key);
+    if (_transactionDepth > 0) {
+        _uncommittedKeys.push_back(key);
+    } else if (gWriteObserver) {
+        gWriteObserver(key);
+    }
 }
 
 void SettingsStore::begin() {
@@ -224,10 +228,17 @@ void SettingsStore::begin() {
 }
 
 void SettingsStore::commit() {
-    if (--_transactionDepth > 0 || !_transactionOpen) return;
-    _transactionOpen = false;
-    std::string why;
-    if (!_database->commit(why)) stopSaving("cannot save to " + _path + " (" + why + ")");
+    if (--_transactionDepth > 0) return;
+    if (_transactionOpen) {
+        _transactionOpen = false;
+        std::string why;
+        if (!_database->commit(why)) stopSaving("cannot save to " + _path + " (" + why + ")");
+    }
+    std::vector<std::string> keys;
+    keys.swap(_uncommittedKeys);
+    if (gWriteObserver) {
+        for (const std::string& key : keys) gWriteObserver(key);
+    }
 }
 
 void SettingsStore::flush() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace eng {
 
@@ -46,8 +47,8 @@ public:
         SettingsStore* _store;
     };
 
-    // Called with the key after each set has been handed to SQLite (committed, unless a
-    // Transaction is open). For tests that stop the process at a chosen write; empty: none.
+    // Called with the key after each set has been committed (the sets of a Transaction when it
+    // ends). For tests that stop the process right after a chosen write; empty: none.
     using WriteObserver = std::function<void(const std::string& key)>;
     static void setWriteObserver(WriteObserver observer);
 
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<SettingsDatabase> _database;
     std::unordered_map<std::string, SettingValue> _values;
     mutable std::unordered_set<std::string> _kindWarnings;
+    std::vector<std::string> _uncommittedKeys;
     int _transactionDepth = 0;
     bool _transactionOpen = false;
     bool _recovered = false;

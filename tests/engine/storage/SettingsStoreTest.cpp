@@ -587,12 +587,10 @@ TEST_F(SettingsStoreTest, TransactionKilledHalfwayKeepsNoneOfItsSets) {
     seedPlayer(_path);
     const int status = inChild([&] {
         SettingsStore* store = SettingsStore::open(_path);
-        SettingsStore::setWriteObserver([](const std::string& key) {
-            if (key == "jewel") raise(SIGKILL);
-        });
         SettingsStore::Transaction both(store);
         store->setIntegerForKey("pendingjewels", 0);
         store->setIntegerForKey("jewel", 175);
+        raise(SIGKILL);
         return 1;
     });
     EXPECT_EQ(status, 100 + SIGKILL);
@@ -600,12 +598,20 @@ TEST_F(SettingsStoreTest, TransactionKilledHalfwayKeepsNoneOfItsSets) {
     EXPECT_FALSE(store->hasKey("pendingjewels"));
     EXPECT_EQ(store->getIntegerForKey("jewel", 0), 120);
 
+    // The observer hears of the sets once they are committed, when the outer transaction ends.
+    std::vector<std::string> heard;
+    SettingsStore::setWriteObserver([&heard](const std::string& key) { heard.push_back(key); });
     {
         SettingsStore::Transaction outer(store);
-        SettingsStore::Transaction inner(store);
-        store->setIntegerForKey("pendingjewels", 0);
+        {
+            SettingsStore::Transaction inner(store);
+            store->setIntegerForKey("pendingjewels", 0);
+        }
         store->setIntegerForKey("jewel", 175);
+        EXPECT_TRUE(heard.empty());
     }
+    EXPECT_EQ(heard, (std::vector<std::string>{"pendingjewels", "jewel"}));
+    SettingsStore::setWriteObserver(nullptr);
     store = reopen();
     EXPECT_TRUE(store->hasKey("pendingjewels"));
     EXPECT_EQ(store->getIntegerForKey("jewel", 0), 175);
