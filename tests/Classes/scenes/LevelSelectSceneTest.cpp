@@ -319,6 +319,8 @@ TEST_F(LevelSelectSceneTest, FeatureButtonsFollowTheirPeriodsAndTheWheelBadgeIts
     writeLevels(40);
     storeTopLevel(20);
     openMap();
+    ASSERT_FALSE(host->callsOf("setCurrentScene").empty());
+    EXPECT_EQ(host->callsOf("setCurrentScene").back().argument, "LevelMap");
     EXPECT_TRUE(map->getMapNode("btn_foxGift")->isVisible());
     EXPECT_EQ(textOf(DialogKit::find(map->getMapNode("btn_foxGift"), "lbl_time")), "1D:12:00:00");
     EXPECT_FALSE(map->getMapNode("btn_streak")->isVisible()) << "no win streak on a Wednesday";
