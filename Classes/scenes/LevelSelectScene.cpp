@@ -52,7 +52,6 @@ LevelSelectScene* LevelSelectScene::_instance = nullptr;
 
 namespace {
 
-constexpr int kKeyRandomLevel = 140;
 constexpr int kDialogZ = 1;
 constexpr int kPopupLayerZ = 2;
 constexpr int kLoadingZ = 1000;
@@ -696,7 +695,7 @@ void LevelSelectScene::onKeyReleased(eng::KeyCode key, eng::Event* event) {
     if (key == eng::KeyCode::Back || key == eng::KeyCode::Backspace) {
         event->stopPropagation();
         showExitDlg();
-    } else if (static_cast<int>(key) == kKeyRandomLevel) {
+    } else if (key == eng::KeyCode::Tester) {
         event->stopPropagation();
         onSelectLevelIndex(Math::random(1, levelCount() + 1), false);
     }
