@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <system_error>
 #include "SimCommandLine.h"
@@ -15,6 +14,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The level loader reads no level file larger than this.
+constexpr std::size_t MAX_LEVEL_FILE_BYTES = 1 << 20;
 
 std::string gCaptured;
 
@@ -69,13 +71,15 @@ bool SimSetup::makeTemporaryRoot(std::string& error) {
 }
 
 bool SimSetup::stageLevelFile(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    if (!in || fs::is_directory(file, ec)) {
-        error = file + ": cannot be read";
+    // A device or a FIFO is refused before it is opened, so `--level /dev/zero` never hangs;
+    // nothing larger than the level loader's own limit is read either.
+    std::string text;
+    std::string fault;
+    if (!eng::FileUtils::readFile(file, text, MAX_LEVEL_FILE_BYTES, &fault)) {
+        error = file + ": cannot be read (" + fault + ")";
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::error_code ec;
     static const std::regex numbered("level([1-9][0-9]{0,5})\\.txt");
     std::smatch match;
     std::string name = fs::path(file).filename().string();
