@@ -393,8 +393,8 @@ TEST_F(SpinDialogTest, TheFreeSpinComesOnceADay) {
     EXPECT_FALSE(DailyReset::refresh());
     EXPECT_EQ(data()->getCurrentSpinnerState(), 1);
 
-    // The clock set back two days, to a day the game never saw: still none.
-    GameClock::setFake(kMonday - 2 * GameClock::SECONDS_PER_DAY + 3600);
+    // The clock set back to the day before, a day the game never saw: still none.
+    GameClock::setFake(kMonday - GameClock::SECONDS_PER_DAY + 3600);
     restart();
     EXPECT_FALSE(DailyReset::refresh());
     EXPECT_EQ(data()->getCurrentSpinnerState(), 1);
