@@ -250,3 +250,18 @@ TEST_F(LevelEndTest, AStreakInItsPeriodIsHintedAtTheStartAndAPlainLevelShowsNoLe
     // It closes itself; play goes on.
     ASSERT_TRUE(waitForShot());
 }
+
+TEST_F(LevelEndTest, AContinueBoughtFromTheOfferGivesFiveMovesAndPlayGoesOn) {
+    runOutOfMoves();
+    GameData* data = GameData::getInstance();
+    data->plusJewel(9 - data->getJewel());
+    ASSERT_TRUE(tapButton(OutofMovesDialog::_instance, "btn_continue"));
+    ASSERT_TRUE(app->stepUntil([] { return OutofMovesDialog::_instance == nullptr; }, 120));
+    EXPECT_EQ(data->getJewel(), 0);
+    EXPECT_EQ(level->remainMove, 5);
+    EXPECT_FALSE(GameState::_isPaused);
+    ASSERT_TRUE(waitForShot());
+    fire(eng::Vec2(360.0f, 900.0f));
+    EXPECT_EQ(level->remainMove, 4);
+    EXPECT_EQ(layer->levelResult, 0);
+}
