@@ -84,7 +84,9 @@ bool JsonText::wholeNumber(const rapidjson::Value& value, long long min, long lo
     } else {
         const double number = value.GetDouble();
         if (number != std::floor(number)) {
-            error = "must be a whole number, not " + std::to_string(number);
+            char shown[64];
+            std::snprintf(shown, sizeof shown, "%g", number);
+            error = std::string("must be a whole number, not ") + shown;
             return false;
         }
         // Compared as doubles before converting: a double beyond long long has no value there.

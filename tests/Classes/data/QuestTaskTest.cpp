@@ -39,6 +39,15 @@ TEST(QuestTask, ParseAcceptsOnlyFiveNumbersInRange) {
     }
 }
 
+// The stored text has a 255-character buffer: a longer one is damage, whatever it starts with.
+TEST(QuestTask, ATextThatOutgrowsItsBufferIsRejected) {
+    const std::string quest = "7,12,3,0,2";
+    AchievementTask task;
+    EXPECT_TRUE(task.parse(quest + std::string(254 - quest.size(), ' ')));
+    EXPECT_FALSE(task.parse(quest + std::string(255 - quest.size(), ' ')));
+    EXPECT_FALSE(task.parse(quest + std::string(50u << 20, '9')));
+}
+
 TEST(QuestTask, RejectedTextLeavesTheTaskAsItWas) {
     AchievementTask task;
     ASSERT_TRUE(task.parse("7,12,3,0,2"));
