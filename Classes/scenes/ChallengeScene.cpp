@@ -180,9 +180,9 @@ void ChallengeScene::refresh() {
         eng::Node* node = DialogKit::find(_levels, five ? kType1Nodes[i] : kType0Nodes[i]);
         DialogKit::setShown(node, true);
         ChallengeLevelButton(node).setStringLevel(i + 1);
-        _markers.push_back(node);
+        _markers.add(node);
     }
-    _markers.push_back(DialogKit::require(_levels, "bonus", kLayout));
+    _markers.add(DialogKit::require(_levels, "bonus", kLayout));
     for (int i = 0; i < BOOSTER_TYPE_COUNT; ++i) data()->setBoosterListener(static_cast<BoosterType>(i), nullptr);
 }
 
@@ -240,14 +240,14 @@ void ChallengeScene::onOverlayOpened() {
 }
 
 eng::Vec2 ChallengeScene::markerPosition(int index) const {
-    if (!_indicator || index < 0 || index >= static_cast<int>(_markers.size()) || !_markers[index]) return eng::Vec2(0, 0);
+    if (!_indicator || index < 0 || index >= _markers.count || !_markers[index]) return eng::Vec2(0, 0);
     eng::Node* marker = _markers[index];
     const eng::Vec2 world = marker->getParent()->convertToWorldSpace(marker->getPosition());
     return _indicator->getParent()->convertToNodeSpace(world);
 }
 
 void ChallengeScene::placeIndicator(int index) {
-    if (_indicator && index >= 0 && index < static_cast<int>(_markers.size())) _indicator->setPosition(markerPosition(index));
+    if (_indicator && index >= 0 && index < _markers.count) _indicator->setPosition(markerPosition(index));
 }
 
 void ChallengeScene::playIndicator() {
@@ -255,7 +255,7 @@ void ChallengeScene::playIndicator() {
 }
 
 void ChallengeScene::moveHeaderTo(int index, bool instant) {
-    if (!_indicator || index < 0 || index >= static_cast<int>(_markers.size())) return;
+    if (!_indicator || index < 0 || index >= _markers.count) return;
     if (instant) {
         placeIndicator(index);
         playIndicator();
@@ -263,7 +263,7 @@ void ChallengeScene::moveHeaderTo(int index, bool instant) {
     }
     _moving = true;
     if (_indicatorAction) _indicatorAction->gotoFrameAndPause(0);
-    const bool bonus = index == static_cast<int>(_markers.size()) - 1;
+    const bool bonus = index == _markers.count - 1;
     _indicator->runAction(eng::Sequence::create(eng::MoveTo::create(kMoveSeconds, markerPosition(index)),
                                                 eng::DelayTime::create(kMoveSettle),
                                                 eng::CallFunc::create([this, index, bonus] {

@@ -1,6 +1,6 @@
 #pragma once
-#include <vector>
 #include "core/GameClock.h"
+#include "core/List.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
 #include "scenes/LoadingScreen.h"
@@ -63,7 +63,7 @@ public:
     bool isWaiting() const { return _waiting; }
     eng::Node* getRoot() const { return _root; }
     eng::Node* getIndicator() const { return _indicator; }
-    const std::vector<eng::Node*>& getMarkers() const { return _markers; }
+    const List<eng::Node*>& getMarkers() const { return _markers; }
 
 protected:
     ChallengeScene() = default;
@@ -96,7 +96,7 @@ private:
     eng::Node* _lblTime = nullptr;
     eng::Node* _indicator = nullptr;
     eng::Node* _levels = nullptr;
-    std::vector<eng::Node*> _markers;
+    List<eng::Node*> _markers;  // the run's level nodes in play order, then "bonus"
     LoadingScreen _overlay;
     int _playedIndex = -1;  // the run position of the level being played, -1 for none
     bool _leaving = false;

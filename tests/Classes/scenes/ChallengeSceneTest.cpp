@@ -109,8 +109,8 @@ protected:
     int indicatorAt() {
         const auto& markers = challenge()->getMarkers();
         const eng::Vec2 at = worldOf(challenge()->getIndicator());
-        for (std::size_t i = 0; i < markers.size(); ++i) {
-            if (worldOf(markers[i]).distance(at) < 0.5f) return static_cast<int>(i);
+        for (int i = 0; i < markers.count; ++i) {
+            if (worldOf(markers[i]).distance(at) < 0.5f) return i;
         }
         return -1;
     }
