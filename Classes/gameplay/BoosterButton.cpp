@@ -16,6 +16,15 @@ namespace {
 constexpr int CLICK_SOUND = 38;
 // Top levels that unlock the rocket, the rainbow ball and the brush.
 constexpr int UNLOCK_LEVELS[BOOSTER_TYPE_COUNT] = {6, 15, 30};
+constexpr float UNLOCK_FONT_SIZE = 20.0f;
+constexpr float UNLOCK_LABEL_Y = 14.0f;
+constexpr int UNLOCK_Z_ORDER = 5;
+
+// The text of `key` with one number; the English pattern when the table lacks the key.
+std::string localizedOr(const char* key, const char* english, int value) {
+    std::string text = DialogKit::localizedFormat(key, value);
+    return text.empty() ? DialogKit::format(english, value) : text;
+}
 
 void setVisible(eng::Node* node, bool visible) {
     if (node) node->setVisible(visible);
@@ -40,6 +49,7 @@ bool BoosterButton::init(BoosterType type, eng::Node* button, GamePlayLayer* lay
     _image = button->getChildByName("img_booster");
     _count = button->getChildByName<eng::ui::Text>("lbl_count");
     _plus = button->getChildByName("btn_plus");
+    createUnlockLabel();
     if (auto* widget = dynamic_cast<eng::ui::Button*>(button)) {
         widget->addClickEventListener([this](eng::Ref*) { onPressed(); });
     }
@@ -52,9 +62,25 @@ bool BoosterButton::init(BoosterType type, eng::Node* button, GamePlayLayer* lay
     return true;
 }
 
+void BoosterButton::createUnlockLabel() {
+    _unlock = eng::ui::Text::create("", "", UNLOCK_FONT_SIZE);
+    _unlock->setName("lbl_unlock");
+    _unlock->setTextColor(eng::Color4B(255, 255, 255, 255));
+    _unlock->enableOutline(eng::Color4B(90, 40, 0, 255), 2);
+    _unlock->setPosition(eng::Vec2(_button->getContentSize().width / 2.0f, UNLOCK_LABEL_Y));
+    _button->addChild(_unlock, UNLOCK_Z_ORDER);
+}
+
 void BoosterButton::onDestroy() {
     if (!_listening) return;
     _listening = false;
+    // The stock was spent when the rocket was armed; a level left before it was fired (quit,
+    // restart, lost) must not take it.
+    bool armed = _type == BoosterType::Missile && _layer && _layer->preparedBooster == static_cast<int>(_type);
+    if (armed) {
+        eng::log("BoosterButton: the armed rocket was not fired; it goes back to the stock");
+        GameData::getInstance()->plusBoosterCount(_type, 1, true);
+    }
     // A restart builds the next level scene before this one is freed: its buttons listen now.
     if (GamePlayLayer::_instance != _layer) return;
     GameData::getInstance()->setBoosterListener(_type, nullptr);
@@ -69,8 +95,11 @@ void BoosterButton::refresh() {
         setVisible(_image, false);
         setVisible(_count, false);
         setVisible(_plus, false);
+        setVisible(_unlock, true);
+        DialogKit::setText(_unlock, localizedOr("lobby_levelpopup_title", "Level %d", getUnlockLevel()));
         return;
     }
+    setVisible(_unlock, false);
     _shownCount = data->getBoosterCount(_type);
     setVisible(_locked, false);
     setVisible(_image, true);
@@ -94,7 +123,7 @@ void BoosterButton::onPressed() {
     // The rocket tutorial lasts until the rocket is fired.
     if (!(index == 0 && data->getBoosterCount(_type) != 0)) _layer->teachBooster = -1;
     if (!data->getBoosterEnabled(_type)) {
-        _layer->showNotice(DialogKit::format("Unlocks at level %d", getUnlockLevel()));
+        _layer->showNotice(localizedOr("ingame_booster_locked", "Unlocks at level %d", getUnlockLevel()));
         return;
     }
     if (_layer->canUseBooster(_type)) {

@@ -22,7 +22,8 @@ public:
     // "btn_plus" was pressed: the booster's purchase dialog.
     void onPlusPressed();
     // Drops GameData's stock listener while it is still this button's (a newer level scene may
-    // have installed its own); the layer calls it before it goes.
+    // have installed its own); the layer calls it before it goes. A rocket still armed then
+    // was never fired: its stock is given back.
     void onDestroy();
     // The top level that unlocks this booster.
     int getUnlockLevel() const;
@@ -30,8 +31,12 @@ public:
     BoosterType getType() const { return _type; }
     eng::Node* getButton() const { return _button; }
     int getShownCount() const { return _shownCount; }
+    // "lbl_unlock": the level that unlocks the booster, shown on the locked button.
+    eng::ui::Text* getUnlockLabel() const { return _unlock; }
 
 private:
+    void createUnlockLabel();
+
     BoosterType _type = BoosterType::Missile;
     GamePlayLayer* _layer = nullptr;
     eng::Node* _button = nullptr;
@@ -39,6 +44,7 @@ private:
     eng::Node* _image = nullptr;
     eng::ui::Text* _count = nullptr;
     eng::Node* _plus = nullptr;
+    eng::ui::Text* _unlock = nullptr;
     int _shownCount = 0;
     bool _listening = false;
 };

@@ -2,6 +2,7 @@
 #include <string>
 #include "cache/spine/Spine.h"
 #include "core/Math.h"
+#include "data/Localization.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutLoader.h"
@@ -38,8 +39,13 @@ bool BoosterPickColorDialog::init() {
     }
     pro::ScaledLayer::addRootChild(this, _root, 0);
     _title = DialogKit::require(_root, "title", LAYOUT_FILE);
-    DialogKit::setText(_title, DialogKit::localized("ingame_colorpicker_colorchange"));
+    onLanguageChanged();
+    Localization::getInstance()->registerLocalized(this);
     return true;
+}
+
+void BoosterPickColorDialog::onLanguageChanged() {
+    DialogKit::setText(_title, DialogKit::localized("ingame_colorpicker_colorchange"));
 }
 
 void BoosterPickColorDialog::onBeforeShow() { setPosition(0.0f, 0.0f); }

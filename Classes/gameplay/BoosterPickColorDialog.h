@@ -2,6 +2,7 @@
 #include <functional>
 #include "core/BubbleColor.h"
 #include "core/List.h"
+#include "data/ILocalized.h"
 #include "ui/Popup.h"
 
 class Level;
@@ -9,7 +10,7 @@ class Level;
 // The brush's colour choice: up to three buckets of the colours the cannon bubble may become.
 // Shown and hidden in place at once; neither the back key nor a tap outside closes it.
 // Layout "new/Scene/booster_pickcolordlg.csb": "title" and the buckets "bucket1".."bucket5".
-class BoosterPickColorDialog : public Popup {
+class BoosterPickColorDialog : public Popup, public ILocalized {
 public:
     static constexpr int SLOT_COUNT = 3;
     static constexpr const char* LAYOUT_FILE = "new/Scene/booster_pickcolordlg.csb";
@@ -22,6 +23,7 @@ public:
     static void getColors(List<BubbleColor>& list, BubbleColor colour, const Level& level);
 
     void onBeforeShow() override;
+    void onLanguageChanged() override;
     eng::FiniteTimeAction* getDefaultShowAction() override { return nullptr; }
     eng::FiniteTimeAction* getDefaultCloseAction() override { return nullptr; }
 
