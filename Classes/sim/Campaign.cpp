@@ -4,7 +4,9 @@
 #include "data/GameData.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "core/GameState.h"
 #include "gameplay/GamePlayLayer.h"
+#include "level/Level.h"
 #include "scenes/LevelSelectScene.h"
 #include "sim/CampaignTrace.h"
 #include "sim/GameDriver.h"
@@ -215,6 +217,17 @@ void Campaign::act() {
     if (!plan || !tapPlanned(*plan, nullptr)) _driver.step(FRAMES_WAITING);
 }
 
+// What a level that holds the bot looks like: the run state and the cannon.
+std::string Campaign::describeLevel() {
+    GamePlayLayer* layer = onScreen<GamePlayLayer>(_driver);
+    if (!layer) return "";
+    return " (level " + std::to_string(layer->level->levelNumber) + ": state " + std::to_string(GameState::_state) +
+           (GameState::_isPaused ? ", paused" : "") + (GameState::_isEnded ? ", ended" : "") +
+           (layer->cannonReady ? "" : ", cannon not ready") + (layer->currentBubble ? "" : ", no bubble") +
+           ", result " + std::to_string(layer->levelResult) + ", " + std::to_string(layer->level->remainMove) +
+           " moves)";
+}
+
 void Campaign::fill(Result& result) const {
     GameData* data = GameData::getInstance();
     result.passed = _passed;
@@ -244,7 +257,7 @@ Campaign::Result Campaign::run() {
             const std::string dialog = _driver.topDialogClass();
             result.stuckAt = (_driver.currentScene().empty() ? std::string("an unreported screen") : _driver.currentScene()) +
                              (dialog.empty() ? "" : " under " + dialog) + " at top level " +
-                             std::to_string(GameData::getInstance()->getTopLevel());
+                             std::to_string(GameData::getInstance()->getTopLevel()) + describeLevel();
             break;
         }
         act();

@@ -79,6 +79,7 @@ private:
     // What is on screen and in the purse; a change is progress.
     std::string signature();
     CampaignPlan::Purse purse() const;
+    std::string describeLevel();
     void fill(Result& result) const;
 
     GameDriver& _driver;
