@@ -35,8 +35,10 @@ void LevelManager::load() {
     levelCount = 0;
     indexList.clear();
     std::vector<unsigned char> bytes;
-    if (!eng::FileUtils::getInstance()->getBytes(INDEX_FILE, bytes) || bytes.size() < 4) {
-        eng::log("%s: missing or shorter than its count, no levels", INDEX_FILE);
+    std::string fault = "shorter than its count";
+    // 1 MiB lists a quarter of a million levels; the game ships 1080 (4.3 KB).
+    if (!eng::FileUtils::getInstance()->getBytes(INDEX_FILE, bytes, std::size_t(1) << 20, &fault) || bytes.size() < 4) {
+        eng::log("%s: %s, no levels", INDEX_FILE, fault.c_str());
         return;
     }
     int32_t declared = std::max(0, readInt32(bytes, 0));

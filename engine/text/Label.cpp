@@ -4,6 +4,7 @@
 #include <cmath>
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/JsonText.h"
 
 namespace eng {
 
@@ -72,23 +73,29 @@ struct BitmapFontLook {
 };
 
 bool readBitmapFont(const std::string& fntFile, BitmapFontLook& look) {
-    std::string text;
-    if (!FileUtils::getInstance()->getContents(fntFile, text)) {
-        log("Label: bitmap font not found: \"%s\"", fntFile.c_str());
+    // A font file is a few hundred bytes; a face of thousands of points would make glyph
+    // pictures of gigabytes.
+    constexpr double kMaxFontSize = 1000.0;
+    std::string text, fault;
+    if (!FileUtils::getInstance()->getContents(fntFile, text, std::size_t(1) << 20, &fault)) {
+        log("Label: bitmap font not found: \"%s\" (%s)", fntFile.c_str(), fault.c_str());
         return false;
     }
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("size") || !doc["size"].IsNumber() ||
-        doc["size"].GetFloat() <= 0.0f) {
-        log("Label: malformed bitmap font \"%s\" (needs a positive \"size\")", fntFile.c_str());
+    if (!JsonText::parse(text, doc, fault, 16)) {
+        log("Label: malformed bitmap font \"%s\": %s", fntFile.c_str(), fault.c_str());
+        return false;
+    }
+    if (!doc.IsObject() || !doc.HasMember("size") || !doc["size"].IsNumber() || doc["size"].GetFloat() <= 0.0f ||
+        doc["size"].GetDouble() > kMaxFontSize) {
+        log("Label: malformed bitmap font \"%s\" (needs a \"size\" above 0 and at most 1000)", fntFile.c_str());
         return false;
     }
     look.size = doc["size"].GetFloat();
     if (doc.HasMember("color")) readColor(doc["color"], look.color);
     if (doc.HasMember("outline") && doc["outline"].IsObject()) {
         const rapidjson::Value& outline = doc["outline"];
-        if (outline.HasMember("size") && outline["size"].IsInt()) look.outlineSize = std::max(0, outline["size"].GetInt());
+        if (outline.HasMember("size") && outline["size"].IsInt()) look.outlineSize = std::clamp(outline["size"].GetInt(), 0, 100);
         if (outline.HasMember("color")) readColor(outline["color"], look.outlineColor);
     }
     return true;

@@ -54,6 +54,7 @@ TEST_F(LevelManagerTest, DamagedIndexFilesKeepOnlyTheLevelsReallyListed) {
         {"count only", int32s({4}), 0, true},
         {"two bytes", std::string("\x03\x00", 2), 0, true},
         {"negative count", int32s({-3, 1}), 0, false},
+        {"over a megabyte", std::string((1u << 20) + 4, '\x01'), 0, true},  // refused before it is read
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

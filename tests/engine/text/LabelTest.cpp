@@ -107,7 +107,9 @@ TEST_F(LabelTest, BitmapFontsTakeSizeColourAndOutlineFromTheFontFile) {
 TEST_F(LabelTest, MissingOrMalformedBitmapFontsGiveNullAndALogLine) {
     env.writeDataFile("fonts/bad.fnt", R"({ "face": "x.ttf" })");
     env.writeDataFile("fonts/broken.fnt", R"({ "size": )");
-    for (const char* font : {"fonts/none.fnt", "fonts/bad.fnt", "fonts/broken.fnt"}) {
+    env.writeDataFile("fonts/huge.fnt", R"({ "face": "DejaVuSans-Bold.ttf", "size": 1e9 })");  // gigabyte glyphs
+    env.writeDataFile("fonts/deep.fnt", std::string(131000, '['));
+    for (const char* font : {"fonts/none.fnt", "fonts/bad.fnt", "fonts/broken.fnt", "fonts/huge.fnt", "fonts/deep.fnt"}) {
         LogCapture logs;
         EXPECT_EQ(Label::createWithBMFont(font, "1"), nullptr) << font;
         EXPECT_EQ(logs.count(font), 1) << font;
