@@ -14,6 +14,8 @@
 #include "data/AchievementTask.h"
 #include "data/GameData.h"
 #include "data/Localization.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/events/KeyCode.h"
 #include "engine/layout/NodeSearch.h"
 #include "engine/platform/HeadlessApp.h"
@@ -45,6 +47,19 @@ protected:
     }
     eng::Node* button(int booster) const { return layer->boosterButtons[booster].getButton(); }
     void press(int booster) { tap(button(booster)->convertToWorldSpaceAR(eng::Vec2::ZERO)); }
+    // The sound files played since `mark` (a lastId() taken before), with their volumes.
+    static int soundMark() { return silent() ? silent()->lastId() : -1; }
+    static std::vector<std::string> soundsSince(int mark) {
+        std::vector<std::string> played;
+        if (!silent()) return played;
+        for (const auto& [id, voice] : silent()->voices()) {
+            if (id > mark) played.push_back(voice.file + "@" + std::to_string(static_cast<int>(voice.volume * 10.0f + 0.5f)));
+        }
+        return played;
+    }
+    static eng::SilentAudioBackend* silent() {
+        return dynamic_cast<eng::SilentAudioBackend*>(eng::AudioEngine::getBackend());
+    }
     bool childShown(int booster, const char* name) const {
         eng::Node* child = button(booster)->getChildByName(name);
         return child && child->isVisible();
@@ -97,9 +112,11 @@ TEST_F(BoosterTest, TheArmedRocketPushesTheCannonBubbleBackAndIsCountedWhenFired
     BubbleSprite* loaded = layer->currentBubble;
     BubbleSprite* waiting = layer->nextBubble;
     int moves = level->remainMove;
+    int mark = soundMark();
     press(0);
     EXPECT_EQ(stock(0), 2);
     ASSERT_TRUE(waitForRocket());
+    EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"sounds/click.ogg@3", "sounds/rocket_set.ogg@10"}));
     EXPECT_EQ(layer->preparedBooster, 0);
     EXPECT_EQ(layer->currentBubble, nullptr);
     EXPECT_EQ(layer->nextBubble, loaded);
@@ -107,10 +124,12 @@ TEST_F(BoosterTest, TheArmedRocketPushesTheCannonBubbleBackAndIsCountedWhenFired
     EXPECT_EQ(layer->missileNode->getLocalZOrder(), 3);
     // Armed is not used: the quest counts the rocket when it flies.
     EXPECT_EQ(questProgress(), (std::array<int, 3>{0, 0, 0}));
+    mark = soundMark();
     fire(AIM);
     EXPECT_EQ(layer->missileNode, nullptr);
     EXPECT_EQ(layer->preparedBooster, 3);
     EXPECT_EQ(questProgress(), (std::array<int, 3>{1, 0, 0}));
+    EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"sounds/rocket_shoot.ogg@10"}));
     EXPECT_EQ(level->remainMove, moves);
     ASSERT_TRUE(waitForShot());
     EXPECT_EQ(layer->currentBubble, loaded);
@@ -140,10 +159,12 @@ TEST_F(BoosterTest, TheRainbowBallIsLoadedReportedAtOnceAndFiredAsAShot) {
     unlockAll();
     setBoosterQuests();
     int moves = level->remainMove;
+    int mark = soundMark();
     press(1);
     EXPECT_EQ(stock(1), 2);
     EXPECT_EQ(questProgress(), (std::array<int, 3>{0, 1, 0}));
     ASSERT_TRUE(waitForShot());
+    EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"sounds/click.ogg@3", "sounds/magic_candy_set.ogg@10"}));
     ASSERT_NE(layer->currentBubble, nullptr);
     EXPECT_EQ(layer->currentBubble->getType(), BubbleType::BoosterRainbow);
     EXPECT_EQ(static_cast<int>(BubbleType::BoosterRainbow), 25);
@@ -159,7 +180,9 @@ TEST_F(BoosterTest, TheBrushOffersThreeOtherColoursAndTheChosenOnePaintsTheCanno
     unlockAll();
     setBoosterQuests();
     ASSERT_EQ(layer->currentBubble->getColor(), BubbleColor::Red);
+    int mark = soundMark();
     press(2);
+    EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"sounds/click.ogg@3", "sounds/popup.ogg@3"}));
     EXPECT_EQ(stock(2), 2);
     EXPECT_EQ(layer->preparedBooster, 2);
     EXPECT_EQ(questProgress(), (std::array<int, 3>{0, 0, 1}));
@@ -185,9 +208,12 @@ TEST_F(BoosterTest, TheBrushOffersThreeOtherColoursAndTheChosenOnePaintsTheCanno
     ASSERT_EQ(findPopup<BoosterPickColorDialog>(), pick);
     BubbleColor chosen = pick->getOffered()[1];
     eng::Node* bucket = eng::seekNodeByName(pick, "bucket" + std::to_string(static_cast<int>(chosen)));
+    mark = soundMark();
     tap(bucket->convertToWorldSpaceAR(eng::Vec2::ZERO));
     EXPECT_EQ(findPopup<BoosterPickColorDialog>(), nullptr);
     ASSERT_TRUE(app->stepUntil([this] { return layer->preparedBooster == 3; }, 300));
+    // The bucket itself makes no click; the brush paints with its own sound.
+    EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"sounds/item_paint.ogg@10"}));
     EXPECT_EQ(layer->currentBubble->getColor(), chosen);
     EXPECT_EQ(stock(2), 2);
 }
@@ -415,4 +441,21 @@ TEST_F(BoosterTest, TheRocketLessonKeepsItsHandOffTheBoardUntilTheRocketFlies) {
     fire(AIM);
     EXPECT_EQ(layer->teachBooster, -1);
     EXPECT_EQ(layer->missileNode, nullptr);
+}
+
+TEST_F(BoosterTest, ThePlusButtonOpensOneShopWithoutAClickSound) {
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+    unlockAll();
+    GameData* data = GameData::getInstance();
+    for (int i = 0; i < 3; ++i) data->decBoosterCount(BoosterType::RainbowBall);
+    eng::Node* plus = button(1)->getChildByName("btn_plus");
+    ASSERT_TRUE(plus->isVisible());
+    int mark = soundMark();
+    tap(plus->convertToWorldSpaceAR(eng::Vec2::ZERO));
+    app->step(30);
+    for (const std::string& sound : soundsSince(mark)) EXPECT_EQ(sound.find("click"), std::string::npos) << sound;
+    int shops = 0;
+    for (eng::Node* child : layer->getChildren()) shops += dynamic_cast<PurchaseMagicCandyDialog*>(child) ? 1 : 0;
+    EXPECT_EQ(shops, 1);
+    EXPECT_EQ(stock(1), 0);
 }
