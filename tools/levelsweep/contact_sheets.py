@@ -98,8 +98,9 @@ def main():
     parser.add_argument("--levels-dir", default=str(ROOT / "assets" / "levels"))
     parser.add_argument("--out", default=str(ROOT / "docs" / "levels"))
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
+    parser.add_argument("--game", help="the game to run (default: BUILD/app/bubbleshooter/bubbleshooter)")
     args = parser.parse_args()
-    game = pathlib.Path(args.build).resolve() / "app" / "bubbleshooter" / "bubbleshooter"
+    game = pathlib.Path(args.game) if args.game else pathlib.Path(args.build).resolve() / "app" / "bubbleshooter" / "bubbleshooter"
     levels_dir = pathlib.Path(args.levels_dir)
     count = int.from_bytes((levels_dir / "index.txt").read_bytes()[:4], "little")
     levels = parse_levels(args.levels or f"1-{count}")
