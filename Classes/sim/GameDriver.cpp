@@ -287,26 +287,37 @@ eng::Vec2 GameDriver::worldCentre(eng::Node* node) {
     return node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
 }
 
+bool GameDriver::isTappable(eng::Node* node, const std::string& name) {
+    auto* widget = dynamic_cast<eng::ui::Widget*>(node);
+    if (!widget || !matchesPath(widget, name) || !widget->isEnabled() || !widget->isTouchEnabled()) return false;
+    const eng::Vec2 centre = worldCentre(widget);
+    return shownInTree(widget) && onScreen(centre) && widget->isClippingParentContainsPoint(centre);
+}
+
 // The topmost match: the last one drawn.
 eng::Node* GameDriver::findButtonIn(eng::Node* root, const std::string& name) {
     if (!root || name.empty() || name.front() == '/' || name.back() == '/') return nullptr;
     std::vector<eng::Node*> nodes;
     root->collectInDrawOrder(nodes);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        auto* widget = dynamic_cast<eng::ui::Widget*>(*it);
-        if (!widget || !matchesPath(widget, name) || !widget->isEnabled() || !widget->isTouchEnabled()) continue;
-        const eng::Vec2 centre = worldCentre(widget);
-        if (shownInTree(widget) && onScreen(centre) && widget->isClippingParentContainsPoint(centre)) return widget;
+        if (isTappable(*it, name)) return *it;
     }
     return nullptr;
 }
 
+// An open dialog takes every touch that nothing drawn above it takes, so what lies beneath it
+// cannot be pressed: the dialog's own buttons first, then whatever is drawn over the dialog.
 eng::Node* GameDriver::findButton(const std::string& name) {
-    if (Popup* top = topDialog()) {
-        if (eng::Node* inDialog = findButtonIn(top, name)) return inDialog;
-    }
+    Popup* top = topDialog();
+    if (eng::Node* inDialog = findButtonIn(top, name)) return inDialog;
     eng::Scene* scene = _director.getRunningScene();
-    return scene ? findButtonIn(scene, name) : nullptr;
+    if (!scene || name.empty() || name.front() == '/' || name.back() == '/') return nullptr;
+    std::vector<eng::Node*> nodes;
+    scene->collectInDrawOrder(nodes);
+    for (auto it = nodes.rbegin(); it != nodes.rend() && *it != top; ++it) {
+        if (isTappable(*it, name)) return *it;
+    }
+    return nullptr;
 }
 
 bool GameDriver::tapButton(const std::string& name) {

@@ -83,9 +83,10 @@ public:
     // their own read position.
     const std::vector<Report>& reports() const { return _reports; }
 
-    // The button (or any widget) called `name`, shown, enabled, on screen and in the topmost
-    // open dialog first, then anywhere in the running scene; the topmost of several. A path
-    // "coin_bar/btn_plus" picks the one with an ancestor of that name. Null when there is none.
+    // The button (or any widget) called `name`, shown, enabled and on screen, that a finger
+    // could press: in the topmost open dialog first, then drawn above it (never beneath an
+    // open dialog); the topmost of several. A path "coin_bar/btn_plus" picks the one with an
+    // ancestor of that name. Null when there is none.
     eng::Node* findButton(const std::string& name);
     // The topmost such widget under `root` only (a dialog's own buttons).
     eng::Node* findButtonIn(eng::Node* root, const std::string& name);
@@ -124,6 +125,7 @@ private:
     void tick();
     // Finds the dialogs now open and gives each new one the reported name of its kind.
     void scanDialogs();
+    static bool isTappable(eng::Node* node, const std::string& name);
     void openDialogs(std::vector<Popup*>& out);
     SeenDialog* seen(Popup* popup);
 

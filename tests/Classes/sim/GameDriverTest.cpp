@@ -155,14 +155,22 @@ TEST_F(GameDriverTest, ButtonsAreFoundInTheTopDialogFirstAndOnlyWhenShownAndEnab
     EXPECT_EQ(dialogClicks, 1);
     EXPECT_EQ(sceneClicks, 0);
 
+    // The scene's button lies beneath the open dialog: no finger reaches it.
     inDialog->setEnabled(false);
-    EXPECT_EQ(driver->findButton("btn_probe"), onScene);
+    EXPECT_EQ(driver->findButton("btn_probe"), nullptr);
+    EXPECT_FALSE(driver->tapButton("btn_probe"));
     inDialog->setEnabled(true);
     inDialog->setVisible(false);
-    EXPECT_EQ(driver->findButton("btn_probe"), onScene);
+    EXPECT_EQ(driver->findButton("btn_probe"), nullptr);
     inDialog->setVisible(true);
     inDialog->setPosition(eng::Vec2(900, 900));
-    EXPECT_EQ(driver->findButton("btn_probe"), onScene) << "off the screen";
+    EXPECT_EQ(driver->findButton("btn_probe"), nullptr) << "off the screen";
+    // Something drawn over the dialog is pressed before it.
+    int coverClicks = 0;
+    eng::ui::Button* over = addButton(scene(), "btn_probe", eng::Vec2(100, 1000), coverClicks);
+    over->setLocalZOrder(20);
+    EXPECT_EQ(driver->findButton("btn_probe"), over);
+    over->removeFromParent();
     // A path names an ancestor: the dialog's own button is wanted, even off the screen it is not.
     inDialog->setPosition(eng::Vec2(500, 900));
     popup->setName("probe_dlg");
@@ -170,11 +178,13 @@ TEST_F(GameDriverTest, ButtonsAreFoundInTheTopDialogFirstAndOnlyWhenShownAndEnab
     EXPECT_EQ(driver->findButtonIn(scene(), "probe_dlg/btn_probe"), inDialog);
     EXPECT_EQ(driver->findButton("other_dlg/btn_probe"), nullptr);
     EXPECT_EQ(driver->findButton("probe_dlg/"), nullptr);
-    inDialog->setEnabled(false);
+    EXPECT_EQ(dialogClicks, 1);
+    // Once the dialog has closed, the scene's button is in reach again.
+    popup->close();
+    driver->step(DROP_IN_FRAMES);
+    EXPECT_EQ(driver->findButton("btn_probe"), onScene);
     onScene->setVisible(false);
     EXPECT_EQ(driver->findButton("btn_probe"), nullptr);
-    EXPECT_FALSE(driver->tapButton("btn_probe"));
-    EXPECT_EQ(dialogClicks, 1);
 }
 
 TEST_F(GameDriverTest, TapAndDragArriveAsTouchesAtTheirDesignPoints) {
