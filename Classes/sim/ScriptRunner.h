@@ -11,7 +11,8 @@ class GameDriver;
 //   wait FRAMES                     step FRAMES frames of 1/60 s
 //   tap X Y                         press and release at (X, Y), then one frame
 //   tap NAME                        the same at the centre of the button called NAME on screen
-//                                   (the top dialog's first; "bar/btn_plus": the one inside "bar")
+//                                   (the top dialog's, never one beneath it; "bar/btn_plus":
+//                                   the one inside "bar")
 //   drag X1 Y1 X2 Y2 FRAMES         press at (X1, Y1), move to (X2, Y2) over FRAMES frames, release
 //   back                            the back key, then one frame
 //   shot FILE.png                   draw one frame and write it to FILE.png
