@@ -120,15 +120,7 @@ SettingsDatabase::OpenResult SettingsDatabase::openChecked(const std::string& pa
     bool fresh = false;
     int version = 0;
     OpenResult result = check(why);
-    if (result == OpenResult::Unavailable && readOnly) {
-        // A read-only file in WAL mode cannot make its shared-memory index: read the file alone.
-        close();
-        if (sqlite3_open_v2(immutableUri(path).c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
-            SQLITE_OK) {
-            return fail(sqlite3_errcode(_db), why);
-        }
-        result = check(why);
-    }
+    if (result == OpenResult::Unavailable) return readAlone(path, rows, badKeys);
     if (result == OpenResult::Ok) result = inspectSchema(fresh, version, why);
     if (result == OpenResult::Foreign) {
         // A newer game's file may still hold the values under the same table: read what it can.
@@ -144,7 +136,10 @@ SettingsDatabase::OpenResult SettingsDatabase::openChecked(const std::string& pa
         why = "the file cannot be written";
         return OpenResult::Unavailable;
     }
-    if (!exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", why)) return fail(sqlite3_errcode(_db), why);
+    if (!exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", why)) {
+        if (fail(sqlite3_errcode(_db), why) == OpenResult::Unavailable) return readAlone(path, rows, badKeys);
+        return OpenResult::Damaged;
+    }
     if (fresh && !exec(kCreateSchema, why)) return fail(sqlite3_errcode(_db), why);
     result = load(rows, badKeys, why);
     if (result == OpenResult::Ok) result = checkLogBelongs(path, why);
@@ -191,6 +186,24 @@ int SettingsDatabase::queryInt(const char* sql) {
     }
     sqlite3_finalize(stmt);
     return value;
+}
+
+// The file cannot be used as a database now (a read-only file or folder in which the log's index
+// cannot be made, a lock, an I/O error): its values are read from the file alone, without its
+// log or locks, so that the player still sees them. Whatever this finds is never damage.
+SettingsDatabase::OpenResult SettingsDatabase::readAlone(const std::string& path, SettingMap& rows,
+                                                         std::vector<std::string>& badKeys) {
+    close();
+    std::string ignored;
+    bool fresh = false;
+    int version = 0;
+    if (sqlite3_open_v2(immutableUri(path).c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK &&
+        check(ignored) == OpenResult::Ok && inspectSchema(fresh, version, ignored) != OpenResult::Unavailable &&
+        version >= kSchemaVersion) {
+        load(rows, badKeys, ignored);
+    }
+    return OpenResult::Unavailable;
 }
 
 SettingsDatabase::OpenResult SettingsDatabase::fail(int code, std::string& why) {

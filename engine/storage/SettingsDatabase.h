@@ -48,6 +48,7 @@ public:
 private:
     OpenResult openChecked(const std::string& path, SettingMap& rows, std::vector<std::string>& badKeys,
                            std::string& why);
+    OpenResult readAlone(const std::string& path, SettingMap& rows, std::vector<std::string>& badKeys);
     OpenResult check(std::string& why);
     OpenResult inspectSchema(bool& fresh, int& version, std::string& why);
     OpenResult load(SettingMap& rows, std::vector<std::string>& badKeys, std::string& why);

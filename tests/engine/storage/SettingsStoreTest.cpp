@@ -481,6 +481,25 @@ TEST_F(SettingsStoreTest, LockedFileRunsOnInMemoryAndSaysSoOnce) {
     EXPECT_TRUE(asideFiles().empty());
 }
 
+// A program that keeps the file to itself, readers too: the values still read from the file.
+TEST_F(SettingsStoreTest, FileLockedAgainstReadersStillShowsItsValues) {
+    seedPlayer(_path);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(_path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    SettingsStore* store = SettingsStore::open(_path);
+    EXPECT_FALSE(store->isPersistent());
+    EXPECT_FALSE(store->wasRecovered());
+    EXPECT_EQ(store->getIntegerForKey("toplevel", 1), 31);
+    EXPECT_EQ(store->getStringForKey("lasttime", "0"), "1700000000");
+    ASSERT_EQ(gLogLines.size(), 1u);
+    EXPECT_NE(gLogLines[0].find("progress cannot be saved"), std::string::npos) << gLogLines[0];
+    sqlite3_close(other);
+    EXPECT_TRUE(asideFiles().empty());
+}
+
 // A full disk, as a file size limit: the writes that fit are kept, the rest of the run lives in
 // memory, and the file is still a good one at the next start.
 TEST_F(SettingsStoreTest, FullDiskKeepsPlayingInMemoryAndTheFileStaysGood) {
