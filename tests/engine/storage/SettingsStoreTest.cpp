@@ -425,14 +425,14 @@ void seedPlayer(const std::string& path) {
     SettingsStore::destroyInstance();
 }
 
-// Root ignores file modes, so the child becomes "nobody", for whom the file and its folder are
-// read-only.
+// The file and its folder are read-only; root ignores file modes, so there the child becomes
+// "nobody".
 TEST_F(SettingsStoreTest, ReadOnlyFileKeepsTheValuesReadableAndIsNeverSetAside) {
     seedPlayer(_path);
-    fs::permissions(_dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(_path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                               fs::perms::others_read);
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms enter = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(_path, readOnly);
+    fs::permissions(_dir, readOnly | enter);
     const std::string original = readBytes(_path);
     const int status = inChild([&] {
         if (getuid() == 0 && setuid(65534) != 0) return 90;
@@ -450,6 +450,8 @@ TEST_F(SettingsStoreTest, ReadOnlyFileKeepsTheValuesReadableAndIsNeverSetAside) 
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(asideFiles().empty());
     EXPECT_TRUE(readBytes(_path) == original);
+    fs::permissions(_dir, fs::perms::owner_all);
+    fs::permissions(_path, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(SettingsStore::open(_path)->getIntegerForKey("jewel", 0), 120);
 }
 
