@@ -23,6 +23,7 @@
 #include "gameplay/BoosterPickColorDialog.h"
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/TeachDlg.h"
+#include "gameplay/TutorialHand.h"
 #include "level/Level.h"
 #include "scenes/LevelSelectScene.h"
 #include "scenes/PurchaseColorPickerDialog.h"
@@ -458,4 +459,29 @@ TEST_F(BoosterTest, ThePlusButtonOpensOneShopWithoutAClickSound) {
     for (eng::Node* child : layer->getChildren()) shops += dynamic_cast<PurchaseMagicCandyDialog*>(child) ? 1 : 0;
     EXPECT_EQ(shops, 1);
     EXPECT_EQ(stock(1), 0);
+}
+
+TEST_F(BoosterTest, TheTutorialHandPressesInALoopAtTheButtonsCentre) {
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+    eng::Node* target = button(0);
+    eng::Node* hand = TutorialHand::attach(target);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(target->getChildByName("hint"), hand);
+    EXPECT_EQ(hand->getLocalZOrder(), 10);
+    EXPECT_FLOAT_EQ(hand->getPosition().x, target->getContentSize().width / 2.0f);
+    EXPECT_FLOAT_EQ(hand->getPosition().y, target->getContentSize().height / 2.0f);
+    EXPECT_EQ(TutorialHand::attach(target), hand);
+    // Past its first round the finger still goes down and up: the timeline loops.
+    eng::Node* finger = hand->getChildByName("hand");
+    ASSERT_NE(finger, nullptr);
+    app->step(65);
+    std::set<int> heights;
+    for (int frame = 0; frame < 60; ++frame) {
+        app->step();
+        heights.insert(static_cast<int>(finger->getPosition().y));
+    }
+    EXPECT_LE(*heights.begin(), 45);
+    EXPECT_GE(*heights.rbegin(), 75);
+    TutorialHand::detach(target);
+    EXPECT_EQ(target->getChildByName("hint"), nullptr);
 }
