@@ -46,6 +46,7 @@
 #include "scenes/WinStreakDialog.h"
 #include "ui/DialogKit.h"
 #include "ui/Popup.h"
+#include "ui/StorageNotice.h"
 #include "ui/Util.h"
 
 LevelSelectScene* LevelSelectScene::_instance = nullptr;
@@ -660,6 +661,8 @@ void LevelSelectScene::showExitDlg() {
 void LevelSelectScene::onEnter() {
     ScaledLayer::onEnter();
     FirebaseAnalyticsHelper::setCurrentScene("LevelMap");
+    // A store that cannot save tells the player once a run, on whichever screen comes first.
+    StorageNotice::showIfNeeded(this);
 }
 
 void LevelSelectScene::onEnterTransitionDidFinish() {
