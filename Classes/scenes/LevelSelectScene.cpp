@@ -593,10 +593,9 @@ void LevelSelectScene::refreshFoxGiftBox() {
     const GameData* data = GameData::getInstance();
     const bool period = data->isFoxLevelGiftBoxDuration();
     DialogKit::setShown(_btnFoxGift, period);
-    if (period) {
-        DialogKit::setText(DialogKit::find(_btnFoxGift, "lbl_time"),
-                           Util::getTimeDayString(static_cast<int>(data->getFoxLevelGiftBoxTime())));
-    }
+    if (!period) return;  // outside the period a button's refresh has nothing to do
+    DialogKit::setText(DialogKit::find(_btnFoxGift, "lbl_time"),
+                       Util::getTimeDayString(static_cast<int>(data->getFoxLevelGiftBoxTime())));
     for (int i = 0; i < _segments.count; ++i) _segments[i]->refreshButtons();
 }
 

@@ -158,6 +158,9 @@ TEST_F(LevelSelectSceneTest, FoxGiftLevelShowsTheGiftBoxUntilItIsPassed) {
     eng::Node* time = DialogKit::find(gift->getHolder(), "lbl_time");
     EXPECT_TRUE(time->isVisible());
     EXPECT_EQ(textOf(time), "1D:12:00:00");
+    GameClock::advance(1);
+    app->step();
+    EXPECT_EQ(textOf(time), "1D:11:59:59") << "the countdown follows the clock frame by frame";
     EXPECT_TRUE(endsWith(pictureOf(buttonOf(16)), "new/images/egg3.png")) << "level 16 is passed";
     EXPECT_FALSE(DialogKit::find(buttonOf(16)->getHolder(), "lbl_time")->isVisible());
 
