@@ -140,7 +140,9 @@ void GamePlayLayer::endGame() {
     pauseGame();
     onDestroy();
     if (level->isSuccess()) {
-        recordWin();
+        // Run again by the life shop's close (a restart from the success dialog without
+        // lives), a win is shown again but neither recorded nor paid twice.
+        if (levelResult != 1) recordWin();
         GameData* data = GameData::getInstance();
         if (data->getFirstWinToday()) {
             showLevelSuccessDlg();

@@ -265,3 +265,28 @@ TEST_F(LevelEndTest, AContinueBoughtFromTheOfferGivesFiveMovesAndPlayGoesOn) {
     EXPECT_EQ(level->remainMove, 4);
     EXPECT_EQ(layer->levelResult, 0);
 }
+
+TEST_F(LevelEndTest, ARestartWithoutLivesAfterAWinShowsTheWinAgainWithoutPayingTwice) {
+    GameData* data = GameData::getInstance();
+    data->setFirstWinToday(true);
+    // Low star scores: the win earns three stars, worth 10 + 20 + 30 coins.
+    std::string text = levelJson(WIN_MAP, 1, 6, 1, "1_100");
+    text.replace(text.find("[1000, 3000, 5000]"), 18, "[10, 20, 30]");
+    int before = data->getCoin();
+    ASSERT_TRUE(startLevel(text));
+    fire(eng::Vec2(360.0f, 900.0f));
+    ASSERT_TRUE(app->stepUntil([this] { return layer->levelResult != 0; }, 3000));
+    int coins = data->getCoin();
+    ASSERT_EQ(coins, before + 60);
+    data->plusEnergy(-data->getEnergy());
+    layer->restartGame();
+    ASSERT_TRUE(app->stepUntil([this] { return findPopup<LifeShopDialog>() != nullptr; }, 120));
+    app->step(40);
+    findPopup<LifeShopDialog>()->close();
+    ASSERT_TRUE(app->stepUntil([this] { return findPopup<LifeShopDialog>() == nullptr; }, 120));
+    app->step();
+    EXPECT_EQ(data->getCoin(), coins);
+    int successDialogs = 0;
+    for (eng::Node* child : layer->getChildren()) successDialogs += dynamic_cast<LevelSuccessDialog*>(child) ? 1 : 0;
+    EXPECT_EQ(successDialogs, 2);
+}
