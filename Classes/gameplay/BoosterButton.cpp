@@ -133,6 +133,8 @@ void BoosterButton::onPressed() {
             return;
         }
         _layer->prepareBooster(_type);
+        // A brush whose colour choice could not open was not used.
+        if (_type == BoosterType::PickColor && _layer->preparedBooster != static_cast<int>(_type)) return;
         data->decBoosterCount(_type);
         return;
     }

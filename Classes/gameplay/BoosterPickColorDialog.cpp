@@ -84,10 +84,12 @@ bool BoosterPickColorDialog::initWithLevel(Level* level, BubbleColor colour) {
         DialogKit::setShown(buckets[c], false);
         if (c <= SLOT_COUNT && buckets[c]) slots[c - 1] = buckets[c]->getPosition();
     }
+    int shown = 0;
     for (int j = 0; j < _offered.count && j < SLOT_COUNT; ++j) {
         BubbleColor offered = _offered[j];
         eng::Node* bucket = buckets[static_cast<int>(offered)];
         if (!bucket) continue;
+        ++shown;
         bucket->setPosition(slots[j]);
         bucket->setVisible(true);
         eng::SkeletonAnimation* brush = Spine::create("shuazi");
@@ -97,6 +99,10 @@ bool BoosterPickColorDialog::initWithLevel(Level* level, BubbleColor colour) {
             bucket->addChild(brush);
         }
         DialogKit::onClick(bucket, [this, offered, brush] { choose(offered, brush); });
+    }
+    if (shown == 0) {
+        eng::log("BoosterPickColorDialog: \"%s\" has no bucket of the colours offered", LAYOUT_FILE);
+        return false;
     }
     return true;
 }

@@ -17,6 +17,8 @@ public:
 
     static BoosterPickColorDialog* create();
     bool init() override;
+    // False (one log line) without a level or when not one offered colour has its bucket in
+    // the layout: such a choice could never be made and would hold the cannon for good.
     bool initWithLevel(Level* level, BubbleColor colour);
     // The colours offered instead of `colour`: the others of 1..5, at most three, those not on
     // the board dropped first, then random ones, and shuffled.

@@ -74,11 +74,13 @@ void GamePlayLayer::prepareBooster(BoosterType type) {
             });
             break;
         case BoosterType::PickColor: {
+            BoosterPickColorDialog* pick = BoosterPickColorDialog::create();
+            if (!pick || !pick->initWithLevel(level, currentBubble ? currentBubble->getColor() : BubbleColor::None)) {
+                // No colour can be chosen: the brush is not used (preparedBooster stays 3).
+                break;
+            }
             AchievementManager::getInstance()->onUseItem(BoosterType::PickColor);
             level->set_Booster(BoosterType::PickColor);
-            BoosterPickColorDialog* pick = BoosterPickColorDialog::create();
-            if (!pick) break;
-            pick->initWithLevel(level, currentBubble ? currentBubble->getColor() : BubbleColor::None);
             pick->show(this, POPUP_Z_ORDER);
             SoundManager::getInstance()->playEffectSound(SOUND_POPUP);
             preparedBooster = static_cast<int>(BoosterType::PickColor);

@@ -485,3 +485,19 @@ TEST_F(BoosterTest, TheTutorialHandPressesInALoopAtTheButtonsCentre) {
     TutorialHand::detach(target);
     EXPECT_EQ(target->getChildByName("hint"), nullptr);
 }
+
+TEST_F(BoosterTest, ABrushWhoseLayoutHasNoBucketsIsNotSpentAndLeavesTheCannonFree) {
+    env->writeDataFile("new/Scene/booster_pickcolordlg.csb",
+                       "{\"type\": \"Node\", \"name\": \"root\", \"children\": [{\"type\": \"Text\", \"name\": \"title\"}]}");
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+    unlockAll();
+    setBoosterQuests();
+    press(2);
+    EXPECT_EQ(stock(2), 3);
+    EXPECT_EQ(layer->preparedBooster, 3);
+    EXPECT_EQ(findPopup<BoosterPickColorDialog>(), nullptr);
+    EXPECT_EQ(questProgress(), (std::array<int, 3>{0, 0, 0}));
+    int moves = level->remainMove;
+    fire(AIM);
+    EXPECT_EQ(level->remainMove, moves - 1);
+}
