@@ -16,6 +16,9 @@
 
 namespace {
 
+// The map picture of each level goal (modes 0..4).
+const char* const kModeImages[] = {"", "egg3", "air3", "flower3", "cat3"};
+
 class LevelSelectSceneTest : public LevelSelectMapFixture {
 protected:
     // The segments lie end to end and number their levels on from one another.
@@ -411,6 +414,26 @@ TEST_F(LevelSelectSceneTest, ALayoutWithoutItsNodesStillOpensTheMapAndSaysWhatIs
     app->pressKey(static_cast<eng::KeyCode>(140));
     app->step(40);
     EXPECT_NE(LevelStartDialog::_instance, nullptr) << "levels can still be started";
+}
+
+TEST_F(LevelSelectSceneTest, ButtonsShowTheirStarsAndLockAboveTheTopLevel) {
+    writeLevels(40);
+    storeTopLevel(5);
+    const int stored[] = {0, 1, 2, 3, 7, 3};  // levels 1..6; 7 is a damaged value, 6 is not reached
+    const int shown[] = {0, 1, 2, 3, 3, 0};
+    for (int i = 0; i < 6; ++i) settings()->setIntegerForKey("star" + std::to_string(i + 1), stored[i]);
+    openMap();
+    for (int level = 1; level <= 6; ++level) {
+        SCOPED_TRACE(level);
+        LevelButton* button = buttonOf(level);
+        ASSERT_NE(button, nullptr);
+        int visible = 0;
+        for (const char* star : {"star1", "star2", "star3"}) visible += DialogKit::find(button->getHolder(), star)->isVisible();
+        EXPECT_EQ(visible, shown[level - 1]);
+        EXPECT_EQ(button->getButton()->isEnabled(), level <= 5);
+        const std::string picture = level <= 5 ? "new/images/" + std::string(kModeImages[modeOf(level)]) + ".png" : "new/images/locklv.png";
+        EXPECT_TRUE(endsWith(pictureOf(button), picture)) << pictureOf(button);
+    }
 }
 
 }  // namespace
