@@ -144,30 +144,57 @@ SettingsDatabase::OpenResult SettingsDatabase::openChecked(const std::string& pa
     result = load(rows, badKeys, why);
     if (result == OpenResult::Ok) result = checkLogBelongs(path, why);
     if (result != OpenResult::Ok) return result;
+    startSession(path);
     if (sqlite3_prepare_v2(_db, kUpsert, -1, &_upsert, nullptr) != SQLITE_OK) return fail(sqlite3_errcode(_db), why);
     return OpenResult::Ok;
 }
 
-// Each file carries a random id in its header (application_id). The header of the file on the
-// disk and the one seen through the write-ahead log differ only when the log holds another
-// file's first page: a log left beside this file by another one (or a copy restored over it).
-// SQLite cannot tell, and would read the other file's values as this one's.
+// Whether the write-ahead log beside the file is this file's own. Each run of the game gives the
+// file a new random id, written in one commit into its header (application_id) and into the
+// "session" table, and folded into the file at once; the run's later commits go to the log.
+// So the file on the disk and the view through the log agree on the id unless the log was left
+// by another file, or by an earlier run over a copy of the file restored since: SQLite cannot
+// tell, and would read those values as this file's.
 SettingsDatabase::OpenResult SettingsDatabase::checkLogBelongs(const std::string& path, std::string& why) {
     const uint32_t onDisk = headerId(path);
+    if (onDisk == 0) return OpenResult::Ok;
     const uint32_t seen = static_cast<uint32_t>(queryInt("PRAGMA application_id"));
-    if (onDisk != 0 && seen != onDisk) {
-        why = "its write-ahead log belongs to another file";
-        return OpenResult::Damaged;
-    }
-    if (seen != 0) return OpenResult::Ok;
-    // A new file, or one from before the id: give it one and fold it into the file itself, so
-    // that the header on the disk holds it from now on.
-    uint32_t id = 0;
-    while (id == 0 || id > INT32_MAX) sqlite3_randomness(sizeof id, &id);
-    const std::string sql = "PRAGMA application_id = " + std::to_string(id) + ";";
-    if (!exec(sql.c_str(), why)) return fail(sqlite3_errcode(_db), why);
-    sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    return OpenResult::Ok;
+    const uint32_t marker = static_cast<uint32_t>(queryInt("SELECT id FROM session"));
+    if (seen == onDisk && (marker == 0 || marker == onDisk)) return OpenResult::Ok;
+    why = "its write-ahead log belongs to another file or an earlier copy of it";
+    return OpenResult::Damaged;
+}
+
+// Only once the file holds everything so far: a new id in the log alone would make this run's
+// log look foreign after a kill. When another reader keeps the log from being folded, the run
+// keeps the id it found.
+void SettingsDatabase::startSession(const std::string& path) {
+    if (!foldLog()) return;
+    const uint32_t previous = static_cast<uint32_t>(queryInt("PRAGMA application_id"));
+    uint32_t id = previous;
+    while (id == previous || id == 0 || id > INT32_MAX) sqlite3_randomness(sizeof id, &id);
+    if (!markSession(id)) return;
+    if (foldLog() && headerId(path) == id) return;
+    markSession(previous);
+}
+
+bool SettingsDatabase::markSession(uint32_t id) {
+    const std::string sql = "BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(id) +
+                            "; CREATE TABLE IF NOT EXISTS session (id INTEGER NOT NULL) STRICT;"
+                            " DELETE FROM session;" +
+                            (id != 0 ? " INSERT INTO session VALUES (" + std::to_string(id) + ");" : std::string()) +
+                            " COMMIT;";
+    std::string ignored;
+    if (exec(sql.c_str(), ignored)) return true;
+    exec("ROLLBACK", ignored);
+    return false;
+}
+
+bool SettingsDatabase::foldLog() {
+    int frames = -1;
+    int folded = -1;
+    const int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &frames, &folded);
+    return rc == SQLITE_OK && frames == folded;
 }
 
 // The id as the main file holds it (bytes 68..71 of its header, big-endian); 0 when unknown.

@@ -53,6 +53,9 @@ private:
     OpenResult inspectSchema(bool& fresh, int& version, std::string& why);
     OpenResult load(SettingMap& rows, std::vector<std::string>& badKeys, std::string& why);
     OpenResult checkLogBelongs(const std::string& path, std::string& why);
+    void startSession(const std::string& path);
+    bool markSession(uint32_t id);
+    bool foldLog();
     static uint32_t headerId(const std::string& path);
     int queryInt(const char* sql);
     OpenResult fail(int code, std::string& why);

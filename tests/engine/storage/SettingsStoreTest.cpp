@@ -572,11 +572,35 @@ TEST_F(SettingsStoreTest, ForeignLogBesideAGoodFileIsSetAsideUnreplayed) {
     EXPECT_NE(gLogLines[0].find(logs[0]), std::string::npos) << gLogLines[0];
 }
 
+// A killed run's log that was already replayed, put back beside the file later (a backup
+// restored with it): replaying it again would bring back that run's older values.
+TEST_F(SettingsStoreTest, StaleLogOfAnEarlierRunIsSetAsideUnreplayed) {
+    seedPlayer(_path);
+    makeKilledRunLog(_path, 20);
+    const std::string stale = readBytes(_path + "-wal");
+    SettingsStore* store = SettingsStore::open(_path);
+    ASSERT_EQ(store->getIntegerForKey("toplevel", 1), 20);
+    store->setIntegerForKey("toplevel", 30);
+    SettingsStore::destroyInstance();
+    writeBytes(_path + "-wal", stale);
+    gLogLines.clear();
+
+    store = SettingsStore::open(_path);
+    EXPECT_FALSE(store->wasRecovered());
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_EQ(store->getIntegerForKey("toplevel", 1), 30);
+    ASSERT_EQ(gLogLines.size(), 1u);
+    EXPECT_NE(gLogLines[0].find("moved the log"), std::string::npos) << gLogLines[0];
+    EXPECT_TRUE(asideFiles().empty());
+}
+
 TEST_F(SettingsStoreTest, LogOfAKilledRunIsReplayedIntoItsOwnFile) {
-    makeKilledRunLog(_path, 77);
+    seedPlayer(_path);
+    for (int run = 1; run <= 3; ++run) makeKilledRunLog(_path, 70 + run);
     SettingsStore* store = SettingsStore::open(_path);
     EXPECT_TRUE(gLogLines.empty());
-    EXPECT_EQ(store->getIntegerForKey("toplevel", 1), 77);
+    EXPECT_EQ(store->getIntegerForKey("toplevel", 1), 73);
+    EXPECT_EQ(store->getIntegerForKey("jewel", 0), 120);
     EXPECT_TRUE(store->hasKey("score49"));
 }
 
