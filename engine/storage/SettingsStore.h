@@ -24,8 +24,9 @@ class SettingsDatabase;
 // Failures never reach the game, and the player's values are never thrown away for a file that
 // is merely unusable:
 // - only a file SQLite reports as corrupt, or one that is not a database, is moved aside (bytes
-//   untouched, its "-wal" and "-shm" with it) and a fresh file is started; a log file beside a
-//   good file that makes it read as corrupt is moved aside alone and the file is kept;
+//   untouched, its "-wal" and "-shm" with it) and a fresh file is started; a "-wal" beside a
+//   good file that is not its own (another file's, or an earlier run's over a copy restored
+//   since) is moved aside alone, never replayed, and the file is kept;
 // - a file that cannot be written (read-only, locked by another program, a full disk, a newer
 //   version of the game's file) keeps every value it holds readable, is never written again
 //   this run, and the store goes on in memory: isPersistent() turns false and one log line says
