@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,7 +91,12 @@ protected:
         app->pressKey(eng::KeyCode::Back);
         app->step(CLOSE_FRAMES);
     }
-    bool isOpen(eng::Node* dialog) const { return dialog->getParent() == scene; }
+    // Looks among the scene's children rather than at the dialog, which a closed dialog's
+    // last release may already have freed.
+    bool isOpen(eng::Node* dialog) const {
+        const auto& children = scene->getChildren();
+        return std::find(children.begin(), children.end(), dialog) != children.end();
+    }
 
     // The clicks played so far, in order, by their volume.
     std::vector<float> clickVolumes() const {
