@@ -16,10 +16,15 @@ TARGETS=("$@")
 
 LAUNCHER=()
 command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${LAUNCHER[@]}" \
-    -DBUBBLE_FUZZ=ON -DBUBBLE_TESTS=OFF -DBUBBLE_BENCHMARKS=OFF >/dev/null
-cmake --build "$BUILD" --target "${TARGETS[@]/#/fuzz_}" -- -j"$(nproc)" >/dev/null
+mkdir -p "$BUILD"
+if ! { cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${LAUNCHER[@]}" \
+        -DBUBBLE_FUZZ=ON -DBUBBLE_TESTS=OFF -DBUBBLE_BENCHMARKS=OFF &&
+       cmake --build "$BUILD" --target "${TARGETS[@]/#/fuzz_}" -- -j"$(nproc)"; } >"$BUILD/fuzz-build.log" 2>&1; then
+    echo "fuzz: the build failed (see $BUILD/fuzz-build.log)"
+    grep -E "error|FAILED" "$BUILD/fuzz-build.log" | head -20 || true
+    exit 1
+fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
