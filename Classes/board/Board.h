@@ -10,6 +10,7 @@
 // Each area declares its own helpers in its section below.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <unordered_set>
 #include "core/BubbleColor.h"
 #include "core/BubbleKind.h"
@@ -22,6 +23,7 @@
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
+#include "board/TurnHolds.h"
 
 namespace eng {
 class Action;
@@ -97,12 +99,22 @@ public:
     eng::Vec2 cannonPos;
     // World position and size of the gameplay layer's target counter; target deaths fly to it.
     eng::Rect targetAnchorRect;
-    // Shot, ripple and cull animations still running; the turn waits until it is 0 or less.
-    int32_t busyCount = 0;
+    // The one owner of the turn's waits: every mover takes a hold here and gives it back
+    // (holdTurn / releaseTurn / releaseTurnAfter); the counts below are read-only views of it.
+    TurnHolds turnHolds;
+    // Shot, ripple, cull and between-turn moves still running; the turn waits until it is 0.
+    const TurnCount& busyCount = turnHolds.count(TurnHolds::Kind::Busy);
     // Death flights of targets and some special bubbles; the turn waits while above 0.
-    int32_t flyingTargetCount = 0;
+    const TurnCount& flyingTargetCount = turnHolds.count(TurnHolds::Kind::FlyingTarget);
     // Dropped bubbles and fruits still flying as physics bodies; bonus time waits for them.
-    int32_t fallingBodyCount = 0;
+    const TurnCount& fallingBodyCount = turnHolds.count(TurnHolds::Kind::FallingBody);
+    // Game time since the turn last came back to the player (shot fired or resolving); at
+    // STALL_SECONDS the board logs its state once and sets `stalled`.
+    float turnTime = 0.0f;
+    bool stalled = false;
+    // The seed the run was started with, for the stall line; set by whoever seeds a driven run
+    // (the simulator, the game driver). 0 when unknown.
+    static inline uint32_t runSeed = 0;
     bool isScrolling = false;
     // Registered exploding groups, owned by the board.
     List<BubbleList*> groups;
@@ -260,15 +272,16 @@ private:
     void flyAndLeave(BubbleSprite* bubble, const ShotTrace& trace);
     void flyAndSwallow(BubbleSprite* bubble, const ShotTrace& trace);
     void flyAndLand(BubbleSprite* bubble, const ShotTrace& trace);
-    void onShotLanded(BubbleSprite* bubble, int x, int y, float recoilAngle, float recoilLength);
+    void onShotLanded(BubbleSprite* bubble, int x, int y, float recoilAngle, float recoilLength,
+                      TurnHolds::Token hold);
     void placeShot(BubbleSprite* bubble, int x, int y);
     // Every outcome ends so: the turn machine takes over.
     void endShot();
     eng::Action* makeRippleAction(BubbleSprite* shot, BubbleSprite* bubble, bool direct, const HitParam& param,
                                   float flightTime, float settleTime);
-    // Lowers busyCount when the bubble's ripple lets the turn go on (end of the push, or of the
+    // Gives `hold` back when the bubble's ripple lets the turn go on (end of the push, or of the
     // wait of a bubble that stays put), timed by the board so that it survives the bubble.
-    void holdTurnForRipple(const BubbleSprite* bubble, float flightTime, float settleTime);
+    void holdTurnForRipple(const BubbleSprite* bubble, TurnHolds::Token hold, float flightTime, float settleTime);
 
 public:
 
@@ -310,6 +323,18 @@ public:
     // Turn resolution (BoardTurn.cpp)
     // ==========================================================================================
     void update(float dt) override;
+    // A turn that has not come back to the player for this long (game time, pauses and bonus
+    // time not counted) is stalled: one log line with the board's state and the seed.
+    static constexpr float STALL_SECONDS = 30.0f;
+    // A hold on the turn for `holder` (see TurnHolds); null for a hold the board times itself.
+    TurnHolds::Token holdTurn(TurnHolds::Kind kind = TurnHolds::Kind::Busy, eng::Node* holder = nullptr);
+    void releaseTurn(TurnHolds::Token token);
+    // Gives the hold back once `wait` has run on the board itself. Movers whose bubbles can be
+    // culled mid-move (swing levels) release the turn this way: a culled bubble loses its
+    // actions, and a release it carried would never run.
+    void releaseTurnAfter(TurnHolds::Token token, eng::FiniteTimeAction* wait);
+    // One line: state, counts, groups, moves and the seed of the run.
+    std::string describeTurn() const;
     void onBeforeNewTurn();
     bool checkGameEnd();
     void resetForNewTurn();
@@ -390,10 +415,7 @@ private:
     void swapSnail(BubbleSprite* snail, BubbleSprite* picked);
     // Still on the grid in the cell it names (not culled, burst or pooled meanwhile).
     bool isInItsCell(const BubbleSprite* bubble) const;
-    // Lowers busyCount once `wait` has run on the board itself. Movers whose bubbles can be
-    // culled mid-move (swing levels) release the turn this way: a culled bubble loses its
-    // actions, and a release it carried would hold the turn at resolving for good.
-    void releaseTurnAfter(eng::FiniteTimeAction* wait);
+    void watchForStall(float dt);
     void throwFoxBubbles();
     void throwFoxBubble(const IntVec2& cell);
 };

@@ -128,9 +128,9 @@ void Board::shootBoosterMissile(eng::Node* missile, float angle) {
     }
     if (missile) {
         const float reach = eng::Vec2(720.0f, 1280.0f).length();
-        ++flyingTargetCount;
+        const TurnHolds::Token hold = holdTurn(TurnHolds::Kind::FlyingTarget, missile);
         missile->runAction(eng::Sequence::create(eng::MoveBy::create(reach / MISSILE_SPEED, direction * reach),
-                                                 eng::CallFunc::create([this]() { --flyingTargetCount; }),
+                                                 eng::CallFunc::create([this, hold]() { releaseTurn(hold); }),
                                                  eng::RemoveSelf::create()));
     }
     newTurnDone = false;

@@ -149,9 +149,9 @@ void Board::cullLowestLine() {
     getBubblesAtCol(lastCol, line);
     if (line.empty()) return;
     // The batch holds the turn for as long as its culls run.
-    ++busyCount;
+    const TurnHolds::Token hold = holdTurn();
     for (BubbleSprite* bubble : line) cullBubble(bubble);
-    releaseTurnAfter(eng::DelayTime::create(CULL_TIME));
+    releaseTurnAfter(hold, eng::DelayTime::create(CULL_TIME));
 }
 
 void Board::removeHitWallBubbles(bool leftSide) {

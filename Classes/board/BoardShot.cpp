@@ -333,40 +333,45 @@ void Board::flyAndLand(BubbleSprite* bubble, const ShotTrace& trace) {
     const int y = trace.y;
     float flightTime = 0.0f;
     float settleTime = 0.0f;
-    eng::Action* flight = makeBulletAction(trace.path, &trace.cellCentre, &flightTime, &settleTime,
-                                           [this, bubble, x, y, recoilAngle, recoilLength] {
-                                               onShotLanded(bubble, x, y, recoilAngle, recoilLength);
-                                           });
+    // Timed first (the flight itself is made once the shot's hold is taken).
+    makeBulletAction(trace.path, &trace.cellCentre, &flightTime, &settleTime, nullptr);
     List<eng::Action*> actions;
     makeHitActions(bubble, trace.hit, flightTime, settleTime, actions, ripple, params);
-    busyCount += ripple.count + 1;
-    bubble->runAction(flight);
+    // The shot's own hold ends when it settles in its cell; the ripple's are timed by the board.
+    const TurnHolds::Token shotHold = holdTurn(TurnHolds::Kind::Busy, bubble);
+    List<TurnHolds::Token> rippleHolds;
+    for (int i = 0; i < ripple.count; ++i) rippleHolds.add(holdTurn());
+    bubble->runAction(makeBulletAction(trace.path, &trace.cellCentre, nullptr, nullptr,
+                                       [this, bubble, x, y, recoilAngle, recoilLength, shotHold] {
+                                           onShotLanded(bubble, x, y, recoilAngle, recoilLength, shotHold);
+                                       }));
     for (int i = 0; i < ripple.count; ++i) {
         ripple[i]->runAction(actions[i]);
-        holdTurnForRipple(ripple[i], flightTime, settleTime);
+        holdTurnForRipple(ripple[i], rippleHolds[i], flightTime, settleTime);
     }
 }
 
-void Board::holdTurnForRipple(const BubbleSprite* bubble, float flightTime, float settleTime) {
+void Board::holdTurnForRipple(const BubbleSprite* bubble, TurnHolds::Token hold, float flightTime, float settleTime) {
     // Same steps as the ripple's own, so the release falls on the same frame.
-    eng::FiniteTimeAction* hold =
+    eng::FiniteTimeAction* wait =
         ripplesInPlace(bubble) ? static_cast<eng::FiniteTimeAction*>(eng::DelayTime::create(flightTime + settleTime))
                                : eng::Sequence::create(eng::DelayTime::create(flightTime),
                                                        eng::DelayTime::create(RIPPLE_PUSH * settleTime));
-    releaseTurnAfter(hold);
+    releaseTurnAfter(hold, wait);
 }
 
-void Board::onShotLanded(BubbleSprite* bubble, int x, int y, float recoilAngle, float recoilLength) {
+void Board::onShotLanded(BubbleSprite* bubble, int x, int y, float recoilAngle, float recoilLength,
+                         TurnHolds::Token hold) {
     playEffect(SoundManager::BubblePang);
     const eng::Vec2 recoil = Math::getVector(recoilAngle) * recoilLength;
     const float s = bubbleScale;
-    auto settle = [this, bubble, x, y] {
+    auto settle = [this, bubble, x, y, hold] {
         bubble->setPivotRotation(0.0f);
         eng::RefPtr<BubbleSprite> keep(bubble);
         runAction(eng::Sequence::create(eng::DelayTime::create(TAIL_REMOVE_DELAY),
                                         eng::CallFunc::create([keep] { keep->removeTail(); })));
         placeShot(bubble, x, y);
-        --busyCount;
+        releaseTurn(hold);
         endShot();
     };
     bubble->runAction(eng::Sequence::create(

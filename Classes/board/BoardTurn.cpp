@@ -1,7 +1,9 @@
 // The board's per-frame turn machine: waiting for animations, resolving, the end test, the
 // between-turn moves of the special bubbles, the start items and the per-turn reset.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include "board/Board.h"
 #include "board/BoardHost.h"
 #include "bubbles/BubbleChameleon.h"
@@ -15,6 +17,7 @@
 #include "core/Math.h"
 #include "data/GameData.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/sprites/Sprite.h"
 #include "core/GameState.h"
 #include "level/Level.h"
@@ -62,6 +65,9 @@ bool staysOutOfWheel(const BubbleSprite* bubble) {
 
 void Board::update(float dt) {
     if (GameState::_isPaused) return;
+    // The board's clock: a holder that left the scene early gives its hold back here.
+    turnHolds.dropOrphans();
+    watchForStall(dt);
     if (GameState::_isEnded) {
         if (GameState::_isBonusTime) updateBonusTime(dt);
         return;
@@ -74,6 +80,34 @@ void Board::update(float dt) {
         updateStarting();
     }
 }
+
+void Board::watchForStall(float dt) {
+    const bool inTurn = !GameState::_isEnded &&
+                        (GameState::_state == GameState::FLYING || GameState::_state == GameState::RESOLVING);
+    if (!inTurn) {
+        turnTime = 0.0f;
+        return;
+    }
+    turnTime += dt;
+    if (stalled || turnTime < STALL_SECONDS) return;
+    stalled = true;
+    eng::log("Board: turn stalled for %.0f s: %s", STALL_SECONDS, describeTurn().c_str());
+}
+
+std::string Board::describeTurn() const {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "state %d, busy %d, flying %d, falling %d, holds %d, groups %d, scrolling %d, new turn done %d, "
+                  "moves %d, bubbles %d, seed %u",
+                  GameState::_state, static_cast<int>(busyCount), static_cast<int>(flyingTargetCount),
+                  static_cast<int>(fallingBodyCount), turnHolds.holdCount(), groups.count, isScrolling ? 1 : 0,
+                  newTurnDone ? 1 : 0, level ? level->remainMove : -1, getBubbleCount(), runSeed);
+    return text;
+}
+
+TurnHolds::Token Board::holdTurn(TurnHolds::Kind kind, eng::Node* holder) { return turnHolds.take(kind, holder); }
+
+void Board::releaseTurn(TurnHolds::Token token) { turnHolds.release(token); }
 
 bool Board::isSettled() {
     // explodeBubbles runs first for its side effects: it is the step that empties the groups.
@@ -230,13 +264,22 @@ void Board::moveTornados() {
         getNeighborBubbles(tornado, carried, [](BubbleSprite* neighbour) {
             return !neighbour->actedThisTurn && !neighbour->isBoss() && !neighbour->isBossChild();
         });
-        if (carried.empty()) continue;
+        if (carried.empty()) {
+            // Nothing to carry: it stays charged and acts on the first turn it has neighbours
+            // (counting on past ready would never bring it back to ready).
+            tornado->stateCounter = TORNADO_READY_STATE - 1;
+            continue;
+        }
         for (BubbleSprite* neighbour : carried) neighbour->actedThisTurn = true;
         List<IntVec2> targets;
         getTornadoTargets(tornado, keepAway, targets);
         const IntVec2 target = targets.empty() ? tornado->cell : targets[Math::random(targets.count)];
         keepAway.add(target);
-        tornado->runAndGo(carried, target, [this]() { ++busyCount; }, [this]() { --busyCount; });
+        // Held by the tornado: culled by the swing mid-move, its hold ends with it.
+        auto hold = std::make_shared<TurnHolds::Token>(0);
+        tornado->runAndGo(
+            carried, target, [this, tornado, hold]() { *hold = holdTurn(TurnHolds::Kind::Busy, tornado); },
+            [this, hold]() { releaseTurn(*hold); });
     }
 }
 
@@ -282,7 +325,10 @@ void Board::rotateWaterwheels() {
         for (BubbleSprite* bubble : ring) {
             if (bubble) bubble->actedThisTurn = true;
         }
-        waterwheel->rotate(ring, [this]() { ++busyCount; }, [this]() { --busyCount; });
+        auto hold = std::make_shared<TurnHolds::Token>(0);
+        waterwheel->rotate(
+            ring, [this, waterwheel, hold]() { *hold = holdTurn(TurnHolds::Kind::Busy, waterwheel); },
+            [this, hold]() { releaseTurn(*hold); });
     }
 }
 
@@ -300,7 +346,6 @@ void Board::moveSnails() {
         if (neighbours.empty()) continue;
         BubbleSprite* picked = neighbours[Math::random(neighbours.count)];
         picked->actedThisTurn = true;
-        ++busyCount;
         swapSnail(snail, picked);
     }
 }
@@ -322,11 +367,11 @@ void Board::swapSnail(BubbleSprite* snail, BubbleSprite* picked) {
                                                if (isInItsCell(picked)) swapBubbles(snail, picked, true);
                                            }),
                                            moveHome(snail, picked)));
-    releaseTurnAfter(eng::DelayTime::create(SNAIL_MOVE_TIME));
+    releaseTurnAfter(holdTurn(), eng::DelayTime::create(SNAIL_MOVE_TIME));
 }
 
-void Board::releaseTurnAfter(eng::FiniteTimeAction* wait) {
-    runAction(eng::Sequence::create(wait, eng::CallFunc::create([this]() { --busyCount; })));
+void Board::releaseTurnAfter(TurnHolds::Token token, eng::FiniteTimeAction* wait) {
+    runAction(eng::Sequence::create(wait, eng::CallFunc::create([this, token]() { releaseTurn(token); })));
 }
 
 bool Board::isInItsCell(const BubbleSprite* bubble) const {
@@ -373,11 +418,11 @@ void Board::throwFoxBubble(const IntVec2& cell) {
     const eng::Vec2 target = getBubblePos(cell.x, cell.y, BubbleType::Simple);
     ball->setPosition(start);
     addChild(ball, FOX_THROW_Z_ORDER);
-    ++busyCount;
+    const TurnHolds::Token hold = holdTurn(TurnHolds::Kind::Busy, ball);
     ball->runAction(eng::Sequence::create(eng::MoveTo::create(start.distance(target) / FOX_THROW_SPEED, target),
-                                          eng::CallFunc::create([this, land]() {
+                                          eng::CallFunc::create([this, land, hold]() {
                                               land();
-                                              --busyCount;
+                                              releaseTurn(hold);
                                           }),
                                           eng::RemoveSelf::create()));
 }

@@ -73,24 +73,25 @@ bool BubbleBonus::playDeathAnimation(ExplosionReason reason, int, BubbleColor) {
     const eng::Vec2 from = getWorldPosition();
     const eng::Vec2 to = host->getCannonPos();
     const int moves = number;
-    ++board->flyingTargetCount;
+    // Held by the bubble itself: a flight cut short (the level left) gives it back with the bubble.
+    const TurnHolds::Token hold = board->holdTurn(TurnHolds::Kind::FlyingTarget, this);
     // The pool's reference keeps the bubble alive between the two parents.
     removeFromParent();
     eng::Node* field = host->getEffectLayer();
     const eng::Vec2 target = field ? field->convertToNodeSpace(to) : to;
     eng::Action* flight = eng::Sequence::create(
         eng::EaseSineOut::create(eng::MoveTo::create(BubbleEffects::travelTime(from, to, FLIGHT_SPEED), target)),
-        eng::CallFunc::create([this, moves] { arriveAtCannon(moves); }));
+        eng::CallFunc::create([this, moves, hold] { arriveAtCannon(moves, hold); }));
     host->addEffect(this, from, flight, 0.0f, true);
     return true;
 }
 
-void BubbleBonus::arriveAtCannon(int moves) {
+void BubbleBonus::arriveAtCannon(int moves, TurnHolds::Token hold) {
     BubbleEffects::playSound("sounds/bonus_bubble_plus.ogg");
     Board* owner = board;
     if (owner) {
         if (owner->level) owner->level->incRemainMove(moves);
-        --owner->flyingTargetCount;
+        owner->releaseTurn(hold);
     }
     onDestroy();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "board/TurnHolds.h"
 #include "bubbles/BubbleSprite.h"
 
 namespace eng {
@@ -32,5 +33,5 @@ protected:
     BubbleBonus() = default;
 
 private:
-    void arriveAtCannon(int moves);
+    void arriveAtCannon(int moves, TurnHolds::Token hold);
 };

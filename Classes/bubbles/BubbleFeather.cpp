@@ -62,12 +62,13 @@ bool BubbleFeather::playDeathAnimation(ExplosionReason, int, BubbleColor) {
 }
 
 void BubbleFeather::flyToCounter(const eng::Vec2& from) {
-    eng::SkeletonAnimation* flyer = TargetFlight::start(board, SKELETON, FLYING, true, from);
+    TurnHolds::Token hold = 0;
+    eng::SkeletonAnimation* flyer = TargetFlight::start(board, SKELETON, FLYING, true, from, hold);
     if (!flyer) return;
     const eng::Vec2 anchor = TargetFlight::getAnchor(board);
     flyer->runAction(eng::Sequence::create(
         eng::MoveTo::create(TargetFlight::timeTo(from, anchor, FLIGHT_FACTOR), TargetFlight::toPlayField(board, anchor)),
-        TargetFlight::makeArrival(board, [] { BubbleEffects::playSound("sounds/feather_target_obtain.ogg"); })));
+        TargetFlight::makeArrival(board, hold, [] { BubbleEffects::playSound("sounds/feather_target_obtain.ogg"); })));
 }
 
 void BubbleFeather::flyToPerch(const eng::Vec2& from) {

@@ -28,7 +28,7 @@ const char* const FOX_IMAGES[BUBBLE_COLOR_COUNT] = {
     "bubbles/zizi.png",
 };
 
-eng::Action* makeDefeatFlight(Board* board, const eng::Vec2& from) {
+eng::Action* makeDefeatFlight(Board* board, const eng::Vec2& from, TurnHolds::Token hold) {
     BoardHost* host = BubbleEffects::hostOf(board);
     const eng::Vec2 weasel = host->getFoxHitPoint();
     const eng::Vec2 anchor = TargetFlight::getAnchor(board);
@@ -44,7 +44,7 @@ eng::Action* makeDefeatFlight(Board* board, const eng::Vec2& from) {
         }),
         eng::Spawn::create(eng::MoveTo::create(toCounter, TargetFlight::toPlayField(board, anchor)),
                            eng::ScaleTo::create(toCounter, BubbleFox::ARRIVAL_SCALE)),
-        TargetFlight::makeArrival(board, [] { BubbleEffects::playSound("sounds/boss_target_obtain.ogg"); }));
+        TargetFlight::makeArrival(board, hold, [] { BubbleEffects::playSound("sounds/boss_target_obtain.ogg"); }));
 }
 }  // namespace
 
@@ -118,9 +118,10 @@ List<IntVec2> BubbleFox::getChildOffsets(int row) const { return BubbleWhiteBoss
 bool BubbleFox::playDeathAnimation(ExplosionReason, int, BubbleColor) {
     if (BubbleEffects::isLevelWon(board) || !BubbleEffects::hostOf(board)) return false;
     const eng::Vec2 at = getWorldPosition();
-    eng::SkeletonAnimation* flyer = TargetFlight::start(board, SKELETON, "stand3", false, at);
+    TurnHolds::Token hold = 0;
+    eng::SkeletonAnimation* flyer = TargetFlight::start(board, SKELETON, "stand3", false, at, hold);
     if (!flyer) return false;
     flyer->addAnimation(0, "stand2", true);
-    flyer->runAction(makeDefeatFlight(board, at));
+    flyer->runAction(makeDefeatFlight(board, at, hold));
     return false;
 }

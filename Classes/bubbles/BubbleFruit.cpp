@@ -1,5 +1,6 @@
 #include "bubbles/BubbleFruit.h"
 #include "board/Board.h"
+#include "bubbles/BubbleSprite.h"
 #include "bubbles/SpawnManager.h"
 #include "engine/physics/PhysicsBody.h"
 
@@ -40,13 +41,12 @@ bool BubbleFruit::initWithColor(BubbleColor newColor, Board* newBoard) {
 void BubbleFruit::onDestroy() {
     if (returned) return;
     returned = true;
+    if (board) board->turnHolds.dropHoldsOf(this);
     if (eng::PhysicsBody* body = getPhysicsBody()) body->setEnabled(false);
-    removeFromParent();
+    BubbleSprite::leaveSceneForPool(this);
     SpawnManager::getInstance()->returnFruit(this);
 }
 
 void BubbleFruit::onDestroyByPhysic() {
-    if (returned) return;
-    if (board) --board->fallingBodyCount;
     onDestroy();
 }

@@ -103,16 +103,33 @@ bool BubbleSprite::fallsAsBody() const {
 void BubbleSprite::returnToPool() {
     if (returned) return;
     returned = true;
+    onLeaveBoard();
+    // Whatever this bubble still holds (a falling body's fall, a tornado's sweep, a wheel's turn)
+    // ends with it.
+    if (board) board->turnHolds.dropHoldsOf(this);
     if (eng::PhysicsBody* body = getPhysicsBody()) body->setEnabled(false);
-    removeFromParent();
+    leaveSceneForPool(this);
     SpawnManager::getInstance()->returnBubbleSprite(this);
+}
+
+void BubbleSprite::leaveSceneForPool(eng::Node* node) {
+    // Not removeFromParent(): its clean-up unschedules the per-frame updates of the skeletons
+    // and particles inside, which are scheduled only when they are made, so every later use of
+    // the pooled bubble would stand still (a frog that never finishes dying). Only this use's
+    // actions and timers are stopped.
+    stopActionsAndTimers(node);
+    node->removeFromParentAndCleanup(false);
+}
+
+void BubbleSprite::stopActionsAndTimers(eng::Node* node) {
+    node->stopAllActions();
+    node->unscheduleAllCallbacks();
+    for (eng::Node* child : node->getChildren()) stopActionsAndTimers(child);
 }
 
 void BubbleSprite::onDestroy() { returnToPool(); }
 
 void BubbleSprite::onDestroyByPhysic() {
-    if (returned) return;
-    if (board) --board->fallingBodyCount;
     returnToPool();
 }
 

@@ -61,6 +61,12 @@ public:
     virtual bool playDeathAnimation(ExplosionReason, int, BubbleColor) { return false; }
     // Each class draws itself here; per-use state is reset here too.
     virtual bool initSprite() = 0;
+    // The bubble is going back to its pool, perhaps in the middle of a move of its own (culled
+    // by the swing): a mover puts back what it was carrying.
+    virtual void onLeaveBoard() {}
+    // Takes a pooled node off the scene without unscheduling the updates of its skeletons and
+    // particles (they are scheduled once, when made); its actions and timers stop.
+    static void leaveSceneForPool(eng::Node* node);
 
     // --- operations ----------------------------------------------------------------------------
     // False when already exploding, or when a match is absorbed by an explodable overlay.
@@ -68,8 +74,8 @@ public:
     void explodeSelf(ExplosionReason reason, int score, BubbleColor color);
     // Leaves the scene and goes back to the pool; a second call does nothing.
     void onDestroy();
-    // The same for a falling body that left the screen or landed; also lowers the board's
-    // fallingBodyCount.
+    // The same for a falling body that left the screen or landed (its hold on the turn ends
+    // with it).
     void onDestroyByPhysic();
     void setOverlap(BubbleOverlap* overlap);
     // The overlay taken off (not returned to its pool), or null.
@@ -101,4 +107,5 @@ private:
     // creatures while the level is not won (they play their own death).
     bool fallsAsBody() const;
     void returnToPool();
+    static void stopActionsAndTimers(eng::Node* node);
 };

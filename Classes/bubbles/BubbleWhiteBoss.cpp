@@ -47,14 +47,14 @@ List<IntVec2> listOf(const IntVec2 (&offsets)[N]) {
 }
 
 void flyToCounter(const eng::RefPtr<Board>& board, const eng::RefPtr<eng::SkeletonAnimation>& freed,
-                  const char* flying) {
+                  const char* flying, TurnHolds::Token hold) {
     const eng::Vec2 at = freed->getParent() ? freed->getParent()->convertToWorldSpace(freed->getPosition())
                                             : freed->getPosition();
     freed->removeFromParent();
     eng::SkeletonAnimation* bird =
         TargetFlight::addToPlayField(board.get(), SKELETON, flying, true, at, TargetFlight::FLIGHT_Z_ORDER);
     if (!bird) {
-        TargetFlight::countTarget(board.get());
+        TargetFlight::countTarget(board.get(), hold);
         return;
     }
     BubbleEffects::playSound("sounds/rescue_target_flight.ogg");
@@ -63,7 +63,7 @@ void flyToCounter(const eng::RefPtr<Board>& board, const eng::RefPtr<eng::Skelet
     bird->runAction(eng::Sequence::create(
         eng::Spawn::create(eng::MoveTo::create(time, TargetFlight::toPlayField(board.get(), anchor)),
                            eng::ScaleTo::create(time, BubbleWhiteBoss::ARRIVAL_SCALE)),
-        TargetFlight::makeArrival(board.get(), nullptr)));
+        TargetFlight::makeArrival(board.get(), hold, nullptr)));
 }
 }  // namespace
 
@@ -125,14 +125,17 @@ bool BubbleWhiteBoss::playDeathAnimation(ExplosionReason, int, BubbleColor) {
     const BossLook* look = lookOf(getType());
     if (!look || BubbleEffects::isLevelWon(board)) return false;
     const eng::Vec2 at = getWorldPosition();
-    eng::SkeletonAnimation* freed = TargetFlight::start(board, SKELETON, look->freed, false, at);
+    TurnHolds::Token hold = 0;
+    eng::SkeletonAnimation* freed = TargetFlight::start(board, SKELETON, look->freed, false, at, hold);
     if (!freed) return false;
     TargetFlight::addRescueSparkles(board, at);
     eng::RefPtr<Board> keep(board);
     const char* flying = look->flying;
-    freed->setCompleteListener([freed, keep, flying](int, const std::string&) {
-        eng::RefPtr<eng::SkeletonAnimation> hold(freed);
-        BubbleEffects::runOnMainThread([keep, hold, flying] { flyToCounter(keep, hold, flying); });
+    freed->setCompleteListener([freed, keep, flying, hold](int, const std::string&) {
+        eng::RefPtr<eng::SkeletonAnimation> shown(freed);
+        BubbleEffects::runOnMainThread([keep, shown, flying, hold] {
+            flyToCounter(keep, shown, flying, hold);
+        });
     });
     return false;
 }

@@ -10,21 +10,22 @@
 
 namespace {
 // The freed bird leaves its bubble, then flies on to the counter.
-void flyToCounter(const eng::RefPtr<Board>& board, const eng::RefPtr<eng::SkeletonAnimation>& freed) {
+void flyToCounter(const eng::RefPtr<Board>& board, const eng::RefPtr<eng::SkeletonAnimation>& freed,
+                  TurnHolds::Token hold) {
     const eng::Vec2 at = freed->getParent() ? freed->getParent()->convertToWorldSpace(freed->getPosition())
                                             : freed->getPosition();
     freed->removeFromParent();
     eng::SkeletonAnimation* bird = TargetFlight::addToPlayField(board.get(), BubbleWhiteChick::SKELETON,
                                                                 "B2_80jingzhi", true, at, TargetFlight::FLIGHT_Z_ORDER);
     if (!bird) {
-        TargetFlight::countTarget(board.get());
+        TargetFlight::countTarget(board.get(), hold);
         return;
     }
     BubbleEffects::playSound("sounds/rescue_target_flight.ogg");
     const eng::Vec2 anchor = TargetFlight::getAnchor(board.get());
     const float time = TargetFlight::timeTo(at, anchor, BubbleWhiteChick::FLIGHT_FACTOR);
     bird->runAction(eng::Sequence::create(eng::MoveTo::create(time, TargetFlight::toPlayField(board.get(), anchor)),
-                                          TargetFlight::makeArrival(board.get(), nullptr)));
+                                          TargetFlight::makeArrival(board.get(), hold, nullptr)));
 }
 }  // namespace
 
@@ -50,13 +51,16 @@ bool BubbleWhiteChick::init() {
 bool BubbleWhiteChick::playDeathAnimation(ExplosionReason, int, BubbleColor) {
     if (BubbleEffects::isLevelWon(board)) return false;
     const eng::Vec2 at = getWorldPosition();
-    eng::SkeletonAnimation* freed = TargetFlight::start(board, SKELETON, "B2_80", false, at);
+    TurnHolds::Token hold = 0;
+    eng::SkeletonAnimation* freed = TargetFlight::start(board, SKELETON, "B2_80", false, at, hold);
     if (!freed) return false;
     TargetFlight::addRescueSparkles(board, at);
     eng::RefPtr<Board> keep(board);
-    freed->setCompleteListener([freed, keep](int, const std::string&) {
-        eng::RefPtr<eng::SkeletonAnimation> hold(freed);
-        BubbleEffects::runOnMainThread([keep, hold] { flyToCounter(keep, hold); });
+    freed->setCompleteListener([freed, keep, hold](int, const std::string&) {
+        eng::RefPtr<eng::SkeletonAnimation> shown(freed);
+        BubbleEffects::runOnMainThread([keep, shown, hold] {
+            flyToCounter(keep, shown, hold);
+        });
     });
     return false;
 }

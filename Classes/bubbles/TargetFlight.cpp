@@ -32,13 +32,14 @@ eng::SkeletonAnimation* TargetFlight::addToPlayField(Board* board, const std::st
 }
 
 eng::SkeletonAnimation* TargetFlight::start(Board* board, const std::string& data, const std::string& animation,
-                                            bool loop, const eng::Vec2& worldPosition) {
+                                            bool loop, const eng::Vec2& worldPosition, TurnHolds::Token& hold) {
+    hold = 0;
     eng::SkeletonAnimation* spine = addToPlayField(board, data, animation, loop, worldPosition, FLIGHT_Z_ORDER);
     if (!spine) {
         if (board && board->level) board->level->addTarget();
         return nullptr;
     }
-    ++board->flyingTargetCount;
+    hold = board->holdTurn(TurnHolds::Kind::FlyingTarget);
     return spine;
 }
 
@@ -66,17 +67,17 @@ float TargetFlight::timeTo(const eng::Vec2& from, const eng::Vec2& to, float fac
     return from.distance(to) / SCREEN_WIDTH * factor;
 }
 
-void TargetFlight::countTarget(Board* board) {
+void TargetFlight::countTarget(Board* board, TurnHolds::Token hold) {
     if (!board) return;
     if (board->level) board->level->addTarget();
-    --board->flyingTargetCount;
+    board->releaseTurn(hold);
 }
 
-eng::FiniteTimeAction* TargetFlight::makeArrival(Board* board, std::function<void()> arrived) {
+eng::FiniteTimeAction* TargetFlight::makeArrival(Board* board, TurnHolds::Token hold, std::function<void()> arrived) {
     eng::RefPtr<Board> keep(board);
-    return eng::Sequence::create(eng::CallFunc::create([keep, arrived] {
+    return eng::Sequence::create(eng::CallFunc::create([keep, hold, arrived] {
                                      if (arrived) arrived();
-                                     countTarget(keep.get());
+                                     countTarget(keep.get(), hold);
                                  }),
                                  eng::RemoveSelf::create());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include "board/TurnHolds.h"
 #include "engine/base/Vec2.h"
 
 namespace eng {
@@ -24,8 +25,10 @@ public:
     // Raises flyingTargetCount and adds the animation at a world position, scaled to the
     // board's bubble scale. Without a host or skeleton nothing can fly: the target counts at
     // once and null is returned, so a missing asset never holds the turn forever.
+    // `hold` receives the flight's hold on the turn (0 when nothing flies), to be given to
+    // makeArrival or countTarget.
     static eng::SkeletonAnimation* start(Board* board, const std::string& data, const std::string& animation,
-                                         bool loop, const eng::Vec2& worldPosition);
+                                         bool loop, const eng::Vec2& worldPosition, TurnHolds::Token& hold);
     // The same animation on the play field without touching the count (null when it fails).
     static eng::SkeletonAnimation* addToPlayField(Board* board, const std::string& data,
                                                   const std::string& animation, bool loop,
@@ -42,9 +45,9 @@ public:
 
     // The last steps of every flight: `arrived` (may be empty), Level::addTarget, lower
     // flyingTargetCount, then the node removes itself. Keeps the board alive until then.
-    static eng::FiniteTimeAction* makeArrival(Board* board, std::function<void()> arrived);
+    static eng::FiniteTimeAction* makeArrival(Board* board, TurnHolds::Token hold, std::function<void()> arrived);
     // What the arrival does, for a flight that cannot be shown.
-    static void countTarget(Board* board);
+    static void countTarget(Board* board, TurnHolds::Token hold);
 
     TargetFlight() = delete;
 };

@@ -434,10 +434,7 @@ void GamePlayLayer::update(float) {
             if (auto* bubble = dynamic_cast<BubbleSprite*>(node)) bubble->onDestroy();
         } else if (tag == static_cast<int>(PhysicsTag::Fruit) || tag == static_cast<int>(PhysicsTag::ShotFruit)) {
             if (auto* fruit = dynamic_cast<BubbleFruit*>(node)) fruit->onDestroy();
-        } else {
-            continue;
         }
-        --board->fallingBodyCount;
     }
 }
 

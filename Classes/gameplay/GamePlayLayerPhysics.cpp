@@ -60,7 +60,8 @@ void GamePlayLayer::addBubbleOrFruit(eng::Node* node, const eng::Vec2& position,
         effectLayer->addChild(node, FALLING_Z_ORDER);
     }
     if (tag != PhysicsTag::Bubble && tag != PhysicsTag::Fruit && tag != PhysicsTag::ShotFruit) return;
-    ++board->fallingBodyCount;
+    // The body holds the turn until it lands or leaves and goes back to its pool.
+    board->holdTurn(TurnHolds::Kind::FallingBody, node);
     eng::PhysicsBody* body = makeFallingBody(node);
     bool bubble = tag == PhysicsTag::Bubble;
     body->setDynamic(true);

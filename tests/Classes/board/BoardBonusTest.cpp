@@ -231,7 +231,7 @@ TEST_F(BoardBonusTest, BonusTimeWithNoMovesLeftSkipsTheFruits) {
 TEST_F(BoardBonusTest, BonusTimeEndsAfterTenSettleTicksEvenWithBodiesFlying) {
     boardWith("", 1, 0);
     win();
-    board->fallingBodyCount = 1;
+    board->holdTurn(TurnHolds::Kind::FallingBody);
     // 0.3 + 0.02 s to reach the announcement, then 0.8 s per settle tick.
     app->step(static_cast<int>((0.32f + 9 * 0.8f) * 60.0f));
     EXPECT_TRUE(GameState::_isBonusTime);

@@ -55,14 +55,16 @@ protected:
 };
 
 TEST_F(BoardTurnTest, TurnWaitsForEveryAnimationCounter) {
+    static TurnHolds::Token held = 0;
     struct Case {
         const char* name;
         void (*hold)(Board*);
         void (*release)(Board*);
     };
     const Case cases[] = {
-        {"busyCount", [](Board* b) { b->busyCount = 1; }, [](Board* b) { b->busyCount = 0; }},
-        {"flyingTargetCount", [](Board* b) { b->flyingTargetCount = 1; }, [](Board* b) { b->flyingTargetCount = 0; }},
+        {"busyCount", [](Board* b) { held = b->holdTurn(TurnHolds::Kind::Busy); }, [](Board* b) { b->releaseTurn(held); }},
+        {"flyingTargetCount", [](Board* b) { held = b->holdTurn(TurnHolds::Kind::FlyingTarget); },
+         [](Board* b) { b->releaseTurn(held); }},
         {"isScrolling", [](Board* b) { b->isScrolling = true; }, [](Board* b) { b->isScrolling = false; }},
         {"paused", [](Board*) { GameState::_isPaused = true; }, [](Board*) { GameState::_isPaused = false; }},
     };
@@ -145,8 +147,7 @@ TEST_F(BoardTurnTest, WinStreakRewardFollowsTheClampedStreak) {
         level->isChallenge = c.challenge;
         const int moves = level->remainMove;
         GameState::_state = GameState::STARTING;
-        for (int f = 0; f < 5; ++f) { app->step(); printf("f%d state %d ntd %d busy %d moves %d\n", f, GameState::_state, board->newTurnDone, board->busyCount, level->remainMove); }
-        { List<BubbleSprite*> all; board->getAllBubbles(all); for (BubbleSprite* b : all) printf("b %d,%d type %d expl %d out %d\n", b->cell.x, b->cell.y, (int)b->getType(), b->exploding, board->outsideBubbles.count); }
+        app->step(5);
         EXPECT_EQ(GameState::_state, GameState::WAITING);
         EXPECT_EQ(GameData::getInstance()->getCurWinStreak(), c.stored);
         EXPECT_EQ(level->remainMove, moves + c.extra);

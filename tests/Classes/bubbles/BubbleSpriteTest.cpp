@@ -102,7 +102,8 @@ TEST_F(BubbleSpriteTest, DroppedRockFallsItselfUntilThePhysicsReturnsIt) {
     EXPECT_EQ(host.bodyTags[0], PhysicsTag::Bubble);
     EXPECT_FLOAT_EQ(rock->getScale(), Board::BUBBLE_SCALE);
     EXPECT_TRUE(TestBubble::log.empty());  // no death animation
-    board->fallingBodyCount = 1;
+    board->holdTurn(TurnHolds::Kind::FallingBody, rock);
+    ASSERT_EQ(board->fallingBodyCount, 1);
     rock->onDestroyByPhysic();
     rock->onDestroyByPhysic();
     EXPECT_EQ(board->fallingBodyCount, 0);

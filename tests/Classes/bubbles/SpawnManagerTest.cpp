@@ -92,7 +92,8 @@ TEST_F(SpawnManagerTest, FruitsArePooledWithTheirColourImage) {
     EXPECT_EQ(fruit->board, board);
     EXPECT_STREQ(BubbleFruit::getFruitImage(BubbleColor::Red), "bubbles/caomei.png");
     EXPECT_STREQ(BubbleFruit::getFruitImage(static_cast<BubbleColor>(9)), "");
-    board->fallingBodyCount = 1;
+    board->holdTurn(TurnHolds::Kind::FallingBody, fruit);
+    ASSERT_EQ(board->fallingBodyCount, 1);
     fruit->onDestroyByPhysic();
     fruit->onDestroyByPhysic();
     EXPECT_EQ(board->fallingBodyCount, 0);
