@@ -2,6 +2,7 @@
 #include <string>
 #include "cache/SoundManager.h"
 #include "data/GameData.h"
+#include "data/Localization.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -57,6 +58,7 @@ bool BoosterButton::init(BoosterType type, eng::Node* button, GamePlayLayer* lay
         plus->addClickEventListener([this, plus](eng::Ref*) { Util::doButtonClick(plus, [this] { onPlusPressed(); }); });
     }
     refresh();
+    Localization::getInstance()->registerLocalized(this);
     GameData::getInstance()->setBoosterListener(type, [this] { refresh(); });
     _listening = true;
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/BoosterType.h"
+#include "data/ILocalized.h"
 
 namespace eng {
 namespace ui {
@@ -12,11 +13,13 @@ class GamePlayLayer;
 
 // One booster button of the bottom bar ("btn_booster1".."btn_booster3"): shows the booster's
 // lock and stock and starts its use. A plain member of the gameplay layer.
-class BoosterButton {
+class BoosterButton : public ILocalized {
 public:
     // Binds the button's children, shows the state and follows GameData's stock changes.
     bool init(BoosterType type, eng::Node* button, GamePlayLayer* layer);
     void refresh();
+    // The unlock level's text follows the language.
+    void onLanguageChanged() override { refresh(); }
     // The button was pressed.
     void onPressed();
     // "btn_plus" was pressed: the booster's purchase dialog.

@@ -219,9 +219,9 @@ TEST_F(BoosterTest, TheBrushOffersThreeOtherColoursAndTheChosenOnePaintsTheCanno
     EXPECT_EQ(stock(2), 2);
 }
 
-TEST_F(BoosterTest, TheBrushTitleFollowsTheLanguage) {
+TEST_F(BoosterTest, TheBrushTitleAndTheUnlockLevelFollowTheLanguage) {
     ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
-    unlockAll();
+    GameData::getInstance()->setBoosterEnabled(BoosterType::PickColor);
     press(2);
     auto* pick = findPopup<BoosterPickColorDialog>();
     ASSERT_NE(pick, nullptr);
@@ -232,6 +232,7 @@ TEST_F(BoosterTest, TheBrushTitleFollowsTheLanguage) {
     ASSERT_GE(french, 0);
     ASSERT_TRUE(Localization::getInstance()->changeLanguage(french));
     EXPECT_EQ(static_cast<eng::ui::Text*>(eng::seekNodeByName(pick, "title"))->getString(), "Choisis une couleur");
+    EXPECT_EQ(layer->boosterButtons[0].getUnlockLabel()->getString(), "Niveau 6");
 }
 
 TEST_F(BoosterTest, WithoutStockAPressOpensTheBoostersShopAndSpendsNothing) {
