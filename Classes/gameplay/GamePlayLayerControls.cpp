@@ -7,11 +7,10 @@
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Hide.h"
 #include "engine/actions/Sequence.h"
-#include "engine/layout/LayoutLoader.h"
-#include "engine/layout/Timeline.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GamePlayLayer.h"
+#include "gameplay/TutorialHand.h"
 
 namespace {
 constexpr float NOTICE_Y = 520.0f;
@@ -21,8 +20,7 @@ constexpr float NOTICE_FADE_SECONDS = 0.4f;
 constexpr int NOTICE_Z_ORDER = 9;
 // The hero pig's skeleton has no size of its own: its press area is this far round its holder.
 constexpr float HERO_PIG_REACH = 90.0f;
-constexpr const char* TUTORIAL_HAND = "new/Scene/TutorialHand.csb";
-constexpr int TEACH_Z_ORDER = 10;
+constexpr int TEACH_Z_ORDER = 10;  // the shade over the board
 constexpr uint8_t TEACH_SHADE_OPACITY = 180;
 constexpr uint8_t DIMMED_OPACITY = 100;
 
@@ -86,16 +84,7 @@ void GamePlayLayer::startBoosterTeach(int booster) {
     // simulator or a jump to the level may not.
     if (!GameData::getInstance()->getBoosterEnabled(static_cast<BoosterType>(booster))) return;
     teachBooster = booster;
-    if (eng::Node* hand = eng::LayoutLoader::createNode(TUTORIAL_HAND)) {
-        if (eng::Timeline* timeline = eng::LayoutLoader::createTimeline(TUTORIAL_HAND)) {
-            hand->runAction(timeline);
-            timeline->gotoFrameAndPlay(0, true);
-        }
-        hand->setName("hint");
-        eng::Size size = button->getContentSize();
-        hand->setPosition(eng::Vec2(size.width / 2.0f, size.height / 2.0f));
-        button->addChild(hand, TEACH_Z_ORDER);
-    }
+    TutorialHand::attach(button);
     eng::Size window = eng::Director::getInstance()->getWinSize();
     eng::LayerColor* shade = eng::LayerColor::create(eng::Color4B(0, 0, 0, TEACH_SHADE_OPACITY));
     shade->setName("backLayer");
@@ -115,7 +104,7 @@ void GamePlayLayer::endBoosterTeach() {
     for (BoosterButton& button : boosterButtons) {
         eng::Node* node = button.getButton();
         if (!node) continue;
-        if (eng::Node* hand = node->getChildByName("hint")) hand->removeFromParent();
+        TutorialHand::detach(node);
         node->setOpacity(255);
     }
     if (eng::Node* shade = effectLayer->getChildByName("backLayer")) shade->removeFromParent();
