@@ -2,8 +2,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+#include "engine/files/FileUtils.h"
 #include "sim/GameDriver.h"
 
 namespace {
@@ -145,14 +145,14 @@ bool ScriptRunner::parse(const std::string& script, std::vector<Command>& out, s
 }
 
 bool ScriptRunner::load(const std::string& path, std::vector<Command>& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        error = path + ": cannot be read";
+    // A device or a FIFO is refused before it is opened, so a script never hangs the run.
+    std::string text;
+    std::string fault;
+    if (!eng::FileUtils::readFile(path, text, MAX_SCRIPT_BYTES, &fault)) {
+        error = path + ": cannot be read (" + fault + ")";
         return false;
     }
-    if (!parse(text.str(), out, error)) {
+    if (!parse(text, out, error)) {
         error = path + ": " + error;
         return false;
     }

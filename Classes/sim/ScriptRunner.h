@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 #include "engine/base/Vec2.h"
@@ -28,6 +29,8 @@ public:
     static constexpr int BAD_SCRIPT_STATUS = 2;
     // An hour of frames in one wait or drag is a typo.
     static constexpr int MAX_FRAMES = 60 * 60 * 60;
+    // Far above any script a person writes.
+    static constexpr std::size_t MAX_SCRIPT_BYTES = 4u << 20;
 
     struct Command {
         enum class Kind { Wait, Tap, TapButton, Drag, Back, Shot, ExpectScene, ExpectDialog };
@@ -42,7 +45,8 @@ public:
 
     // False with `error` "line N: ..." at the first line that is not a command.
     static bool parse(const std::string& script, std::vector<Command>& out, std::string& error);
-    // Reads and parses a file; a file that cannot be read is an error too.
+    // Reads and parses a file; one that is missing, not a regular file (a device, a FIFO) or
+    // larger than MAX_SCRIPT_BYTES is an error too.
     static bool load(const std::string& path, std::vector<Command>& out, std::string& error);
 
     // Runs the commands in order; false with `error` "line N: ..." at the first one that does

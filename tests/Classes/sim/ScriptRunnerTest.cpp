@@ -90,7 +90,10 @@ TEST(ScriptRunnerTest, LoadNamesTheFileInItsErrors) {
     std::string error;
     const std::string missing = env.writablePath() + "missing.txt";
     EXPECT_FALSE(ScriptRunner::load(missing, commands, error));
-    EXPECT_EQ(error, missing + ": cannot be read");
+    EXPECT_EQ(error.rfind(missing + ": cannot be read (", 0), 0u) << error;
+    // A device would never end: it is refused unread.
+    EXPECT_FALSE(ScriptRunner::load("/dev/zero", commands, error));
+    EXPECT_EQ(error, "/dev/zero: cannot be read (not a regular file)");
 
     const std::string bad = env.writablePath() + "bad.txt";
     std::ofstream(bad) << "wait 5\nfly away\n";

@@ -83,7 +83,8 @@ TEST_F(ScriptProgramTest, ABadScriptLineExitsWithTwoBeforeTheGameStarts) {
 
     const Outcome missing = runScript(env.writablePath() + "none.txt");
     EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.out, "bubbleshooter: " + env.writablePath() + "none.txt: cannot be read\n");
+    EXPECT_EQ(missing.out.rfind("bubbleshooter: " + env.writablePath() + "none.txt: cannot be read (", 0), 0u)
+        << missing.out;
 
     const Outcome both = runScript(script, " --screenshot a.png");
     EXPECT_EQ(both.status, 2);
