@@ -193,7 +193,13 @@ void Campaign::inLevel(GamePlayLayer* layer) {
         _driver.step(FRAMES_AFTER_TAP);
         return;
     }
-    if (!_levelEnded && CampaignBot::readyToShoot(*layer)) {
+    if (!_levelEnded && _bot.fireArmedRocket(_driver, *layer)) return;
+    const bool ready = !_levelEnded && CampaignBot::readyToShoot(*layer);
+    if (ready && _config.spend == CampaignPlan::Spend::Affordable && _bot.useBooster(_driver, *layer, purse().jewels)) {
+        _driver.step(FRAMES_AFTER_TAP);
+        return;
+    }
+    if (ready) {
         _bot.shoot(_driver, *layer);
         return;
     }

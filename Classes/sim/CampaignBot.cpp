@@ -3,6 +3,7 @@
 #include "bubbles/BubbleSprite.h"
 #include "core/BoosterType.h"
 #include "core/GameState.h"
+#include "data/GameData.h"
 #include "gameplay/GamePlayLayer.h"
 #include "level/Level.h"
 #include "sim/GameDriver.h"
@@ -48,17 +49,47 @@ void CampaignBot::fireAt(GameDriver& driver, const GamePlayLayer& layer, float a
     driver.step();
 }
 
+bool CampaignBot::fireArmedRocket(GameDriver& driver, GamePlayLayer& layer) {
+    const bool rocketArmed = layer.preparedBooster == static_cast<int>(BoosterType::Missile) && layer.missileNode;
+    if (!rocketArmed || !layer.cannonReady || GameState::_state != GameState::WAITING || GameState::_isPaused ||
+        layer.touchActive) {
+        return false;
+    }
+    // Straight up: the rocket's strike clears a column wherever it goes.
+    fireAt(driver, layer, 0.0f);
+    return true;
+}
+
 bool CampaignBot::followBoosterTutorial(GameDriver& driver, GamePlayLayer& layer) {
     if (layer.teachBooster < 0) return false;
-    const bool rocketArmed = layer.preparedBooster == static_cast<int>(BoosterType::Missile) && layer.missileNode;
-    if (rocketArmed) {
-        if (GameState::_state != GameState::WAITING || GameState::_isPaused || layer.touchActive) return false;
-        // Straight up: the rocket's strike clears a column wherever it goes.
-        fireAt(driver, layer, 0.0f);
-        return true;
-    }
+    if (fireArmedRocket(driver, layer)) return true;
     if (!layer.canUseBooster(static_cast<BoosterType>(layer.teachBooster))) return false;
     return driver.tapButton("btn_booster" + std::to_string(layer.teachBooster + 1));
+}
+
+bool CampaignBot::goingBadly(const GamePlayLayer& layer) {
+    const Level& level = *layer.level;
+    return level.remainMove * 3 <= level.moveCount && level.doneTarget * 2 < level.targetCount;
+}
+
+bool CampaignBot::useBooster(GameDriver& driver, GamePlayLayer& layer, int jewels) {
+    // The jewels a shop's smallest pack (one booster) takes; a shop sells only to a player
+    // holding more than the price.
+    static constexpr int ONE_BOOSTER_PRICE[BOOSTER_TYPE_COUNT] = {9, 6, 5};
+    if (_boosterAtShot == _shots || layer.teachBooster >= 0 || !goingBadly(layer)) return false;
+    GameData* data = GameData::getInstance();
+    for (int i = 0; i < BOOSTER_TYPE_COUNT; ++i) {
+        const auto type = static_cast<BoosterType>(i);
+        if (!data->getBoosterEnabled(type) || !layer.canUseBooster(type)) continue;
+        const std::string button = "btn_booster" + std::to_string(i + 1);
+        const bool inStock = data->getBoosterCount(type) > 0;
+        if (!inStock && jewels <= ONE_BOOSTER_PRICE[i]) continue;
+        if (driver.tapButton(inStock ? button : button + "/btn_plus")) {
+            if (inStock) _boosterAtShot = _shots;
+            return true;
+        }
+    }
+    return false;
 }
 
 void CampaignBot::levelStarted(GamePlayLayer& layer) {

@@ -21,6 +21,16 @@ public:
     static bool readyToShoot(const GamePlayLayer& layer);
     // Aims and fires once; true when the layer took the shot.
     bool shoot(GameDriver& driver, GamePlayLayer& layer);
+    // A spending bot's boosters: when the level is going badly (a third of the moves left and
+    // under half the targets done), before a shot, at most one booster a shot, the first of the
+    // rocket, the rainbow ball and the brush in stock is pressed ("btn_booster1".."3"); with
+    // none in stock, the shop of the first one the jewels pay for is opened ("btn_plus").
+    // True when it pressed something; the shot (or the dialog) follows in later decisions.
+    bool useBooster(GameDriver& driver, GamePlayLayer& layer, int jewels);
+    // An armed rocket is fired straight up, when the cannon takes it: true when it was.
+    bool fireArmedRocket(GameDriver& driver, GamePlayLayer& layer);
+    static bool goingBadly(const GamePlayLayer& layer);
+
     // A booster tutorial holds the board until the player presses the booster it points at
     // ("btn_booster1".."btn_booster3") and, for the rocket, fires it: does the next step of
     // that and returns true, or false when no tutorial is waiting for the player.
@@ -40,4 +50,6 @@ private:
     SimTrace* _trace;
     int _shots = 0;
     bool _turnPending = false;
+    // The shot count when the last booster was pressed: one booster a shot.
+    int _boosterAtShot = -1;
 };

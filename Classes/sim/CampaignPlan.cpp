@@ -23,6 +23,10 @@ constexpr Step OUT_OF_MOVES[] = {
 constexpr Step RETRY[] = {{"btn_restart", Need::Lives, 1}, {"btn_close"}};
 // A shop sells for jewels only to a player holding more than the price.
 constexpr Step LIFE_SHOP[] = {{"btn_guang", Need::Video, 0, true}, {"btn_buy1", Need::Jewels, 9, true}, {"btn_close"}};
+// The booster shops: one booster (the third pack: 9, 6 or 5 jewels).
+constexpr Step ROCKET_SHOP[] = {{"btn_buy3", Need::Jewels, 10, true}, {"btn_close"}};
+constexpr Step RAINBOW_SHOP[] = {{"btn_buy3", Need::Jewels, 7, true}, {"btn_close"}};
+constexpr Step BRUSH_SHOP[] = {{"btn_buy3", Need::Jewels, 6, true}, {"btn_close"}};
 constexpr Step COIN_SHOP[] = {{"btn_buy1", Need::Jewels, 10, true}, {"btn_close"}};
 // The wheel: a prize shown is collected first; a spin only by a bot that could pay the coin
 // price (the free and video spins are offers too).
@@ -70,9 +74,9 @@ const DialogPlan DIALOGS[] = {
     PLAN("FirstBuyThingsDlg", "first_buy", CLOSE),
     PLAN("SettingsDialog", "settings", SETTINGS),
     PLAN("QuitChallengeDialog", "challenge_quit", QUIT_CHALLENGE),
-    PLAN("PurchaseRocketDialog", "buy_rocketbooster", CLOSE),
-    PLAN("PurchaseMagicCandyDialog", "buy_magicbooster", CLOSE),
-    PLAN("PurchaseColorPickerDialog", "buy_colorpickerbooster", CLOSE),
+    PLAN("PurchaseRocketDialog", "buy_rocketbooster", ROCKET_SHOP),
+    PLAN("PurchaseMagicCandyDialog", "buy_magicbooster", RAINBOW_SHOP),
+    PLAN("PurchaseColorPickerDialog", "buy_colorpickerbooster", BRUSH_SHOP),
     PLAN("BoosterPickColorDialog", "", PICK_COLOR),
 };
 const DialogPlan FALLBACK_PLAN = PLAN(nullptr, "", FALLBACK);

@@ -157,6 +157,13 @@ TEST(CampaignPlanTest, SpendingStepsNeedLeaveAndThePurse) {
         {{"btn_free", Need::Video}, Spend::Never, {0, 0, 5}, false},
         {{"btn_free", Need::Video}, Spend::Affordable, {0, 0, 5}, true},
     };
+    // One rocket costs 9 jewels, and a shop sells only to a player holding more than that.
+    const CampaignPlan::DialogPlan& rocketShop = CampaignPlan::forDialog("PurchaseRocketDialog", "");
+    ASSERT_GT(rocketShop.count, 0);
+    EXPECT_STREQ(rocketShop.steps[0].button, "btn_buy3");
+    EXPECT_FALSE(CampaignPlan::allows(rocketShop.steps[0], Spend::Affordable, {0, 9, 5}));
+    EXPECT_TRUE(CampaignPlan::allows(rocketShop.steps[0], Spend::Affordable, {0, 10, 5}));
+    EXPECT_FALSE(CampaignPlan::allows(rocketShop.steps[0], Spend::Never, {0, 99, 5}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step.button);
         EXPECT_EQ(CampaignPlan::allows(c.step, c.spend, c.purse), c.allowed);
@@ -184,6 +191,8 @@ TEST(CampaignPlanTest, EveryLevelDialogHasAPlanAndAnUnknownOneGetsTheCloseButton
         {"SpinDialog", "spinner_dlg", "btn_close", false},
         {"LifeShopDialog", "life_shop", "btn_close", false},
         {"BoosterPickColorDialog", "", "bucket5", false},
+        {"PurchaseRocketDialog", "buy_rocketbooster", "btn_close", false},
+        {"", "buy_magicbooster", "btn_close", false},
         {"SomethingNew", "", "btn_continue", false},
     };
     for (const Case& c : cases) {
