@@ -502,3 +502,44 @@ TEST_F(BoosterTest, ABrushWhoseLayoutHasNoBucketsIsNotSpentAndLeavesTheCannonFre
     fire(AIM);
     EXPECT_EQ(level->remainMove, moves - 1);
 }
+
+TEST(BoosterPickColorsTest, ThreeOtherColoursAreOfferedThoseMissingFromTheBoardDroppedFirstInOrder) {
+    struct Case {
+        BubbleColor cannon;
+        std::set<int> onBoard;
+        std::set<int> offered;  // empty: any three of the others
+    };
+    const Case cases[] = {
+        {BubbleColor::Red, {1, 2, 3}, {2, 3, 5}},        // blue is the first one missing
+        {BubbleColor::Red, {1}, {3, 4, 5}},              // only green goes: three remain
+        {BubbleColor::None, {2, 4}, {2, 4, 5}},          // red, then yellow go
+        {BubbleColor::Blue, {1, 2, 3, 4, 5}, {}},        // none missing: one at random
+    };
+    for (const Case& c : cases) {
+        std::set<std::set<int>> sets;
+        std::set<int> firsts;
+        for (unsigned seed = 1; seed <= 20; ++seed) {
+            SCOPED_TRACE(static_cast<int>(c.cannon) * 100 + static_cast<int>(seed));
+            srand(seed);
+            Level level;
+            for (int colour : c.onBoard) level.colorCounts[colour] = 2;
+            List<BubbleColor> list;
+            BoosterPickColorDialog::getColors(list, c.cannon, level);
+            std::set<int> got;
+            for (BubbleColor colour : list) got.insert(static_cast<int>(colour));
+            ASSERT_EQ(list.count, 3);
+            ASSERT_EQ(got.size(), 3u);
+            EXPECT_EQ(got.count(static_cast<int>(c.cannon)), 0u);
+            if (!c.offered.empty()) {
+                EXPECT_EQ(got, c.offered);
+            }
+            sets.insert(got);
+            firsts.insert(static_cast<int>(list[0]));
+        }
+        // The offer is shuffled; with nothing missing the one left out is drawn too.
+        EXPECT_GT(firsts.size(), 1u);
+        if (c.offered.empty()) {
+            EXPECT_GT(sets.size(), 1u);
+        }
+    }
+}
