@@ -162,7 +162,13 @@ bool Board::setBubble(int x, int y, BubbleSprite* bubble) {
     if (!isInsideLine(x, y)) {
         if (!isSwingMode) return false;
         if (bubble) {
-            outsideBubbles.add(bubble);
+            // One entry per cell and per bubble, as in the columns: a bubble stored over another
+            // takes its place, and a bubble moved to this cell brings its entry along. A second
+            // entry at one cell could never be removed.
+            outsideBubbles.removeAt(findOutsideBubble(x, y));
+            if (outsideBubbles.find([bubble](BubbleSprite* entry) { return entry == bubble; }) < 0) {
+                outsideBubbles.add(bubble);
+            }
             bubble->cell = IntVec2(x, y);
         } else {
             outsideBubbles.removeAt(findOutsideBubble(x, y));

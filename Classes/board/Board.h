@@ -329,6 +329,8 @@ public:
     // A hold on the turn for `holder` (see TurnHolds); null for a hold the board times itself.
     TurnHolds::Token holdTurn(TurnHolds::Kind kind = TurnHolds::Kind::Busy, eng::Node* holder = nullptr);
     void releaseTurn(TurnHolds::Token token);
+    // Still on the grid in the cell it names (not culled, burst or pooled meanwhile).
+    bool isInItsCell(const BubbleSprite* bubble) const;
     // Gives the hold back once `wait` has run on the board itself. Movers whose bubbles can be
     // culled mid-move (swing levels) release the turn this way: a culled bubble loses its
     // actions, and a release it carried would never run.
@@ -413,8 +415,6 @@ private:
     void moveSnails();
     // The 0.5 s swap of a snail and its picked neighbour; busyCount is already raised for it.
     void swapSnail(BubbleSprite* snail, BubbleSprite* picked);
-    // Still on the grid in the cell it names (not culled, burst or pooled meanwhile).
-    bool isInItsCell(const BubbleSprite* bubble) const;
     void watchForStall(float dt);
     void throwFoxBubbles();
     void throwFoxBubble(const IntVec2& cell);

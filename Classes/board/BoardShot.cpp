@@ -302,10 +302,19 @@ void Board::flyAndLeave(BubbleSprite* bubble, const ShotTrace& trace) {
 }
 
 void Board::flyAndSwallow(BubbleSprite* bubble, const ShotTrace& trace) {
-    BubbleSprite* swallower = trace.hit;
+    // Held by reference for the whole flight: the swing may cull the frog or mud meanwhile, and
+    // the pooled bubble must not be called then.
+    eng::RefPtr<BubbleSprite> swallower(trace.hit);
     const int x = trace.x;
     const int y = trace.y;
     bubble->runAction(makeBulletAction(trace.path, nullptr, nullptr, nullptr, [this, bubble, swallower, x, y] {
+        if (!isInItsCell(swallower.get())) {
+            // Nothing left to swallow it: the shot is spent as if it had left the board.
+            bubble->removeTail();
+            bubble->onDestroy();
+            endShot();
+            return;
+        }
         playEffect(SoundManager::BubblePang);
         bubble->removeTail();
         placeShot(bubble, x, y);

@@ -39,6 +39,7 @@ bool BubbleTornado::init() {
 
 bool BubbleTornado::initSprite() {
     stateCounter = 0;
+    swept.clear();
     // A reused clover may have been pooled while charging.
     BubbleEffects::restart(clover.get(), REST, true);
     return true;
@@ -61,7 +62,7 @@ void BubbleTornado::updateState() {
 
 void BubbleTornado::runAndGo(const List<BubbleSprite*>& bubbles, const IntVec2& target,
                              std::function<void()> onStart, std::function<void()> onEnd) {
-    List<BubbleSprite*> swept = bubbles;
+    swept = bubbles;
     if (onStart) onStart();
     if (clover) {
         if (eng::ParticleSystem* wind = Particle::create("new/particles/siyecao_xuanfeng.plist")) {
@@ -69,27 +70,46 @@ void BubbleTornado::runAndGo(const List<BubbleSprite*>& bubbles, const IntVec2& 
         }
         clover->setAnimation(0, SWEEP, false);
     }
-    runAction(eng::Sequence::create(eng::CallFunc::create([swept] {
+    runAction(eng::Sequence::create(eng::CallFunc::create([this] {
                                         for (BubbleSprite* bubble : swept) bubble->setVisible(false);
                                     }),
-                                    eng::DelayTime::create(SWEEP_PAUSE), eng::CallFunc::create([this, swept]() mutable {
+                                    eng::DelayTime::create(SWEEP_PAUSE), eng::CallFunc::create([this]() {
+                                        keepOnBoard();
                                         if (board) board->swapBubblesRandomly(swept);
                                     }),
-                                    eng::DelayTime::create(SWEEP_PAUSE), eng::CallFunc::create([this, swept, target, onEnd] {
-                                        landSwept(swept, target);
+                                    eng::DelayTime::create(SWEEP_PAUSE), eng::CallFunc::create([this, target, onEnd] {
+                                        landSwept(target);
                                         if (onEnd) onEnd();
                                     })));
 }
 
-void BubbleTornado::landSwept(const List<BubbleSprite*>& bubbles, const IntVec2& target) {
+void BubbleTornado::keepOnBoard() {
     if (!board) return;
-    for (BubbleSprite* bubble : bubbles) {
+    for (int i = swept.count - 1; i >= 0; --i) {
+        if (!board->isInItsCell(swept[i])) swept.removeAt(i);
+    }
+}
+
+void BubbleTornado::landSwept(const IntVec2& target) {
+    if (!board) return;
+    keepOnBoard();
+    for (BubbleSprite* bubble : swept) {
         bubble->setPosition(board->getBubblePosUnderRoot(bubble->cell.x, bubble->cell.y, bubble->getType()));
         bubble->setVisible(true);
     }
+    swept.clear();
     board->swapBubble(this, target.x, target.y, true);
     stateCounter = -1;
     updateState();
+}
+
+void BubbleTornado::onLeaveBoard() {
+    keepOnBoard();
+    for (BubbleSprite* bubble : swept) {
+        bubble->setPosition(board->getBubblePosUnderRoot(bubble->cell.x, bubble->cell.y, bubble->getType()));
+        bubble->setVisible(true);
+    }
+    swept.clear();
 }
 
 bool BubbleTornado::playDeathAnimation(ExplosionReason reason, int, BubbleColor) {

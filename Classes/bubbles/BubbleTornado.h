@@ -41,6 +41,14 @@ public:
 protected:
     BubbleTornado() = default;
 
+    // Culled mid-sweep: the hidden bubbles it carried are shown again in their cells.
+    void onLeaveBoard() override;
+
 private:
-    void landSwept(const List<BubbleSprite*>& bubbles, const IntVec2& target);
+    void landSwept(const IntVec2& target);
+    // Those of `swept` still in their cells (the swing may cull some while they are hidden).
+    void keepOnBoard();
+
+    // The bubbles of the sweep running now; empty otherwise.
+    List<BubbleSprite*> swept;
 };

@@ -16,6 +16,8 @@ struct RingStep {
     int to;
 };
 constexpr RingStep RING_STEPS[] = {{2, 0}, {0, 1}, {1, 3}, {3, 5}, {5, 4}, {4, 2}};
+// Marks a ring bubble's circling, so a wheel culled mid-turn can stop it.
+constexpr int CIRCLE_TAG = 0x57a7;
 }  // namespace
 
 BubbleSprite* BubbleWaterwheel::createInstance() {
@@ -38,13 +40,16 @@ bool BubbleWaterwheel::init() {
 void BubbleWaterwheel::rotate(const List<BubbleSprite*>& ring, std::function<void()> onStart,
                               std::function<void()> onEnd) {
     for (BubbleSprite* bubble : ring) {
-        if (bubble) bubble->runAction(CircleTo::create(TURN_TIME, getPosition(), TURN_DEGREES));
+        if (!bubble) continue;
+        eng::Action* circle = CircleTo::create(TURN_TIME, getPosition(), TURN_DEGREES);
+        circle->setTag(CIRCLE_TAG);
+        bubble->runAction(circle);
     }
     if (onStart) onStart();
-    List<BubbleSprite*> moved = ring;
+    turning = ring;
     runAction(eng::Sequence::create(eng::RotateBy::create(TURN_TIME, TURN_DEGREES),
-                                    eng::CallFunc::create([this, moved, onEnd] {
-                                        moveRing(moved);
+                                    eng::CallFunc::create([this, onEnd] {
+                                        moveRing();
                                         // Fitted afresh from the board's scale: fitting the
                                         // fitted scale again would shrink the wheel on every
                                         // turn on a screen that is not 9:16.
@@ -54,12 +59,29 @@ void BubbleWaterwheel::rotate(const List<BubbleSprite*>& ring, std::function<voi
                                     })));
 }
 
-void BubbleWaterwheel::moveRing(const List<BubbleSprite*>& ring) {
+bool BubbleWaterwheel::initSprite() {
+    turning.clear();
+    return true;
+}
+
+void BubbleWaterwheel::onLeaveBoard() {
+    for (BubbleSprite* bubble : turning) {
+        if (!bubble || !board || !board->isInItsCell(bubble)) continue;
+        bubble->stopActionByTag(CIRCLE_TAG);
+        bubble->setPosition(board->getBubblePosUnderRoot(bubble->cell.x, bubble->cell.y, bubble->getType()));
+    }
+    turning.clear();
+}
+
+void BubbleWaterwheel::moveRing() {
+    const List<BubbleSprite*> ring = turning;
+    turning.clear();
     if (!board) return;
     for (const RingStep& step : RING_STEPS) {
         if (step.from >= ring.count) continue;
         BubbleSprite* bubble = ring[step.from];
-        if (!bubble) continue;
+        // One culled by the swing during the turn stays off the grid.
+        if (!bubble || !board->isInItsCell(bubble)) continue;
         int x = 0;
         int y = 0;
         Board::getNeighborPos(cell.x, cell.y, step.to, x, y);

@@ -135,6 +135,25 @@ TEST_F(BoardGridTest, SwingModeKeepsBubblesBeyondTheSides) {
     EXPECT_EQ(board->lastCol, 1);
 }
 
+TEST_F(BoardGridTest, ACellBeyondTheSidesHoldsOneBubbleAndOneEntry) {
+    boardWith("5_0_80/4_1_11", 3);
+    BubbleSprite* first = spawn();
+    BubbleSprite* second = spawn();
+    board->addBubble(first, -1, 1);
+    // A second bubble stored in the same outside cell takes its place, as in a column.
+    board->addBubble(second, -1, 1);
+    EXPECT_EQ(board->outsideBubbles.count, 1);
+    EXPECT_EQ(board->getBubble(-1, 1), second);
+    // Storing a bubble again (moved to another outside cell) keeps one entry for it.
+    EXPECT_TRUE(board->setBubble(11, 0, second));
+    EXPECT_EQ(board->outsideBubbles.count, 1);
+    EXPECT_EQ(board->getBubble(11, 0), second);
+    EXPECT_EQ(board->getBubble(-1, 1), nullptr);
+    EXPECT_TRUE(board->setBubble(11, 0, nullptr));
+    EXPECT_EQ(board->outsideBubbles.count, 0);
+    EXPECT_EQ(board->getBubbleCount(), 2);
+}
+
 TEST_F(BoardGridTest, RemovingTheLowestBubblesMovesLastColUp) {
     boardWith("2_0_11/4_4_12");
     ASSERT_EQ(board->lastCol, 4);

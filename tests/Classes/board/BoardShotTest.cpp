@@ -316,6 +316,23 @@ TEST_F(BoardShotTest, SwallowingBubbleTakesTheShotWithoutRipple) {
     EXPECT_EQ(board->busyCount, 0);
 }
 
+TEST_F(BoardShotTest, SwallowerCulledDuringTheFlightSpendsTheShotAsIfItHadLeft) {
+    SpawnManager::getInstance()->registerBubbleClass(BubbleType::Frog, &SwallowBubble::createInstance);
+    make("5_0_110/6_0_12", 3);
+    BubbleSprite* swallower = board->getBubble(5, 0);
+    BubbleSprite* shot = makeShot();
+    fire(shot, -1.0f);
+    app->step(2);
+    // The swing's wall cull takes the frog while the shot is on its way.
+    board->removeBubble(swallower, false);
+    ASSERT_TRUE(stepUntilResolving());
+    EXPECT_TRUE(SwallowBubble::hits.empty());
+    EXPECT_TRUE(shot->returned);
+    EXPECT_EQ(board->getBubble(4, 1), nullptr);
+    EXPECT_EQ(board->getBubbleCount(), 1);
+    EXPECT_EQ(board->busyCount, 0);
+}
+
 TEST_F(BoardShotTest, RipplePushesNeighboursAheadAndNotBehind) {
     // Landing in (5, 1) on a flight aimed at its upper-left neighbour (5, 0): that one is straight
     // ahead, the lower-right neighbour (6, 2) straight behind, the right one (6, 1) 120 degrees

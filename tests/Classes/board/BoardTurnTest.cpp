@@ -16,6 +16,7 @@
 #include "core/GameState.h"
 #include "level/Level.h"
 #include "support/BoardFixture.h"
+#include "support/LogCapture.h"
 #include "support/TestBubbles.h"
 
 namespace {
@@ -312,6 +313,82 @@ TEST_F(BoardTurnTest, TwoReadyTornadosLandApart) {
     const IntVec2 a = left->cell;
     const IntVec2 b = right->cell;
     EXPECT_FALSE(std::abs(a.x - b.x) <= 2 && std::abs(a.y - b.y) <= 2) << a.x << "," << a.y << " " << b.x << "," << b.y;
+}
+
+TEST_F(BoardTurnTest, ReadyTornadoWithNothingToCarryStaysReadyUntilItHasCargo) {
+    boardWith("0_0_11/5_1_11/5_2_11/5_3_11/5_4_190");
+    auto* tornado = dynamic_cast<BubbleTornado*>(board->getBubble(5, 4));
+    ASSERT_NE(tornado, nullptr);
+    tornado->stateCounter = 2;
+    // Its only neighbour has already been moved this turn: the tornado becomes ready with
+    // nothing to carry and stays where it is.
+    board->getBubble(5, 3)->actedThisTurn = true;
+    board->onBeforeNewTurn();
+    EXPECT_EQ(board->busyCount, 0);
+    EXPECT_EQ(tornado->cell, IntVec2(5, 4));
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE(turn);
+        board->resetForNewTurn();
+        board->onBeforeNewTurn();
+        ASSERT_TRUE(app->stepUntil([this] { return board->busyCount == 0; }, 120));
+    }
+    // The first turn with cargo it acted, and rests again afterwards.
+    EXPECT_NE(tornado->cell, IntVec2(5, 4));
+    EXPECT_EQ(board->getBubble(tornado->cell.x, tornado->cell.y), tornado);
+}
+
+TEST_F(BoardTurnTest, TornadoOrWaterwheelCulledMidMoveGivesTheTurnBack) {
+    // Chomper levels cull whatever crosses a wall at the swing's extremes, movers included.
+    struct Case {
+        const char* name;
+        const char* map;
+        IntVec2 mover;
+        IntVec2 cargo;
+    };
+    const Case cases[] = {
+        {"tornado", "0_0_11/5_1_11/5_2_11/5_3_11/5_4_190/6_4_12", {5, 4}, {6, 4}},
+        {"waterwheel", "0_0_11/5_1_11/5_2_11/5_3_11/5_4_120/6_4_12", {5, 4}, {6, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        boardWith(c.map, 3);
+        BubbleSprite* mover = board->getBubble(c.mover.x, c.mover.y);
+        ASSERT_NE(mover, nullptr);
+        if (auto* tornado = dynamic_cast<BubbleTornado*>(mover)) tornado->stateCounter = 2;
+        BubbleSprite* cargo = board->getBubble(c.cargo.x, c.cargo.y);
+        ASSERT_NE(cargo, nullptr);
+        board->onBeforeNewTurn();
+        ASSERT_EQ(board->busyCount, 1);
+        app->step(3);
+        board->removeBubble(mover, false);
+        ASSERT_TRUE(app->stepUntil([this] { return board->busyCount == 0; }, 120));
+        // What it was carrying is shown again in its own cell.
+        EXPECT_TRUE(board->isInItsCell(cargo));
+        EXPECT_TRUE(cargo->isVisible());
+        EXPECT_EQ(cargo->getPosition(), board->getBubblePosUnderRoot(c.cargo.x, c.cargo.y, cargo->getType()));
+        landShot();
+        board->newTurnDone = true;
+        EXPECT_TRUE(endTurn());
+    }
+}
+
+TEST_F(BoardTurnTest, ATurnHeldForThirtySecondsIsLoggedOnceAsStalled) {
+    boardWith("0_0_11/1_0_12");
+    Board::runSeed = 3;
+    LogCapture log;
+    landShot();
+    board->holdTurn();
+    app->step(30 * 60 - 2);
+    EXPECT_FALSE(board->stalled);
+    app->step(4);
+    EXPECT_TRUE(board->stalled);
+    EXPECT_EQ(log.count("Board: turn stalled for 30 s: state 4, busy 1"), 1);
+    EXPECT_EQ(log.count("seed 3"), 1);
+    app->step(60);
+    EXPECT_EQ(log.count("stalled"), 1);
+    Board::runSeed = 0;
 }
 
 TEST_F(BoardTurnTest, SnailSwapsWithAMovableNeighbour) {
