@@ -36,7 +36,7 @@ public:
         // 0: the game's own first screen; N: the delegate's launch straight into level N.
         int level = 0;
         GameClock::Seconds startTime = DEFAULT_START_TIME;
-        // Whether the desktop host offers reward videos.
+        // Whether the driver's host offers reward videos (it answers each one at once).
         bool videos = true;
     };
 
