@@ -15,6 +15,7 @@
 
 namespace {
 constexpr int CLICK_SOUND = 38;
+constexpr const char* LAYOUT_FILE = "new/Scene/GameScene.csb";
 // Top levels that unlock the rocket, the rainbow ball and the brush.
 constexpr int UNLOCK_LEVELS[BOOSTER_TYPE_COUNT] = {6, 15, 30};
 constexpr float UNLOCK_FONT_SIZE = 20.0f;
@@ -43,13 +44,19 @@ Popup* createPurchaseDialog(BoosterType type) {
 
 bool BoosterButton::init(BoosterType type, eng::Node* button, GamePlayLayer* layer) {
     _type = type;
-    _layer = layer;
     _button = button;
-    if (!button) return false;
-    _locked = button->getChildByName("img_locked");
-    _image = button->getChildByName("img_booster");
-    _count = button->getChildByName<eng::ui::Text>("lbl_count");
-    _plus = button->getChildByName("btn_plus");
+    if (!button) {
+        // Without its button the booster cannot be pressed: the button stays inert.
+        eng::log("%s: no node btn_booster%d", LAYOUT_FILE, static_cast<int>(type) + 1);
+        return false;
+    }
+    _layer = layer;
+    // A missing child is logged as "new/Scene/GameScene.csb btn_booster2: no node lbl_count".
+    const std::string where = std::string(LAYOUT_FILE) + " " + button->getName();
+    _locked = DialogKit::require(button, "img_locked", where.c_str());
+    _image = DialogKit::require(button, "img_booster", where.c_str());
+    _count = dynamic_cast<eng::ui::Text*>(DialogKit::require(button, "lbl_count", where.c_str()));
+    _plus = DialogKit::require(button, "btn_plus", where.c_str());
     createUnlockLabel();
     if (auto* widget = dynamic_cast<eng::ui::Button*>(button)) {
         widget->addClickEventListener([this](eng::Ref*) { onPressed(); });

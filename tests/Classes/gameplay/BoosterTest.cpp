@@ -4,6 +4,8 @@
 // each booster's first level.
 #include <gtest/gtest.h>
 #include <array>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -30,6 +32,7 @@
 #include "scenes/PurchaseMagicCandyDialog.h"
 #include "scenes/PurchaseRocketDialog.h"
 #include "scenes/SettingsDialog.h"
+#include "support/LogCapture.h"
 
 namespace {
 // Red, green and yellow on the board; the cannon draws red only with "1_100".
@@ -542,4 +545,31 @@ TEST(BoosterPickColorsTest, ThreeOtherColoursAreOfferedThoseMissingFromTheBoardD
             EXPECT_GT(sets.size(), 1u);
         }
     }
+}
+
+TEST_F(BoosterTest, ABottomBarMissingABoosterButtonOrItsChildrenStillPlaysAndSaysWhatIsMissing) {
+    std::ifstream shipped(std::string(BUBBLE_SOURCE_ASSETS) + "/new/Scene/GameScene.csb");
+    std::stringstream text;
+    text << shipped.rdbuf();
+    std::string layout = text.str();
+    auto rename = [&layout](const std::string& from, const std::string& to) {
+        size_t at = layout.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        layout.replace(at, from.size(), to);
+    };
+    // The rocket's count label (the first one in the file) and the whole rainbow ball button.
+    rename("\"name\": \"lbl_count\", \"text\": \"0\"", "\"name\": \"lbl_gone\", \"text\": \"0\"");
+    rename("\"name\": \"btn_booster2\"", "\"name\": \"btn_gone\"");
+    env->writeDataFile("new/Scene/GameScene.csb", layout);
+    LogCapture log;
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+    EXPECT_EQ(log.count("new/Scene/GameScene.csb btn_booster1: no node lbl_count"), 1);
+    EXPECT_EQ(log.count("new/Scene/GameScene.csb: no node btn_booster2"), 1);
+    unlockAll();
+    EXPECT_EQ(button(1), nullptr);
+    layer->boosterButtons[1].onPressed();
+    press(0);
+    EXPECT_EQ(stock(0), 2);
+    EXPECT_EQ(stock(1), 3);
+    EXPECT_TRUE(waitForRocket());
 }
