@@ -179,6 +179,22 @@ TEST_F(SpecialBubbleTest, FrogPlaysItsDeathUnlessMissileOrRainbowTookIt) {
     EXPECT_TRUE(second->returned);  // no death of its own: back to the pool at once
 }
 
+TEST_F(SpecialBubbleTest, AFrogReusedFromThePoolStillFinishesDying) {
+    // The second play of a level takes its frogs from the pool: their animations must run.
+    boardWith("5_0_110");
+    for (int use = 0; use < 2; ++use) {
+        SCOPED_TRACE(use);
+        auto* frog = static_cast<BubbleFrog*>(board->getBubble(5, 0));
+        ASSERT_NE(frog, nullptr);
+        board->removeBubble(frog, true);
+        ASSERT_TRUE(frog->explode(ExplosionReason::Match, 40, BubbleColor::None));
+        ASSERT_TRUE(app->stepUntil([frog] { return frog->returned; }, 180));
+        BubbleSprite* again = spawn(BubbleType::Frog);
+        EXPECT_EQ(again, frog);  // the same object, from the pool
+        board->addBubble(again, 5, 0);
+    }
+}
+
 TEST_F(SpecialBubbleTest, MudTurnsTheShotThatStrikesItIntoMud) {
     boardWith("5_0_150");
     BubbleSprite* mud = board->getBubble(5, 0);
