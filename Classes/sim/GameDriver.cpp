@@ -137,8 +137,8 @@ GameDriver::~GameDriver() {
         _director.replaceScene(eng::Scene::create());
         _director.mainLoop(FRAME_SECONDS);
         _app.reset();
+        shutDownGame();
     }
-    shutDownGame();
 }
 
 bool GameDriver::launch(const Config& config, std::string& error) {

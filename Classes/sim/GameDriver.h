@@ -21,8 +21,9 @@ class Node;
 // arrive. It knows the screen and the dialog the game says are showing, from the names the
 // game reports to analytics, and finds buttons by their layout names in what is on screen.
 //
-// The caller sets the file search paths. Destroy the driver before the Director: it takes the
-// game's process-wide state down while the engine still runs.
+// The caller sets the file search paths. Destroy the driver before the Director: a driver that
+// launched the game takes the game's process-wide state down while the engine still runs. One
+// that never launched only injects input and looks (at a scene a test built, say).
 class GameDriver {
 public:
     // Monday 1 January 2024, 12:00 UTC: every driven run starts on the same calendar.
