@@ -4,6 +4,7 @@
 #include "data/GameData.h"
 #include "engine/platform/HeadlessApp.h"
 #include "gameplay/GamePlayLayer.h"
+#include "engine/base/RefPtr.h"
 #include "gameplay/OutofMovesDialog.h"
 #include "scenes/JewelShopDialog.h"
 
@@ -88,6 +89,7 @@ protected:
         level->levelNumber = 11;
     }
     void TearDown() override {
+        dialog.reset(nullptr);
         VumoBridge::setHost(nullptr);
         BridgeRegistry::clear();
         GamePlayFixture::TearDown();
@@ -97,7 +99,7 @@ protected:
         dialog->initWithLevel(level);
         dialog->show(layer, 10);
         app->step(40);
-        return dialog;
+        return dialog.get();
     }
     void tap(const char* name) {
         eng::Node* button = DialogKit::find(dialog->getChildByName("root"), name);
@@ -111,7 +113,8 @@ protected:
     }
 
     RecordingHost* host = nullptr;
-    OutofMovesDialog* dialog = nullptr;
+    // Held, so the checks after the offer has closed read a live object.
+    eng::RefPtr<OutofMovesDialog> dialog;
 };
 
 TEST_F(OutofMovesContinue, NineJewelsBuyFiveMoves) {
@@ -148,6 +151,7 @@ TEST_F(OutofMovesContinue, VideoGrantsTheMovesWithoutJewelsOnceAndNotAfterClosin
     EXPECT_EQ(level->remainMove, moves + 5);
     EXPECT_EQ(GameData::getInstance()->getJewel(), 3);
     EXPECT_EQ(dialog->getParent(), nullptr);
+    dialog.reset(nullptr);
     EXPECT_EQ(OutofMovesDialog::_instance, nullptr);
 
     VumoBridge::rewardedVideoOnRedward(2);
