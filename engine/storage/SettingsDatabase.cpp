@@ -101,7 +101,7 @@ SettingsDatabase::OpenResult SettingsDatabase::open(const std::string& path, Set
     if (result == OpenResult::Ok) {
         keepLogOnClose(false);
     } else {
-        if (result == OpenResult::Damaged) rows.clear();
+        if (result == OpenResult::Damaged || result == OpenResult::ForeignLog) rows.clear();
         close();
     }
     return result;
@@ -162,7 +162,7 @@ SettingsDatabase::OpenResult SettingsDatabase::checkLogBelongs(const std::string
     const uint32_t marker = static_cast<uint32_t>(queryInt("SELECT id FROM session"));
     if (seen == onDisk && (marker == 0 || marker == onDisk)) return OpenResult::Ok;
     why = "its write-ahead log belongs to another file or an earlier copy of it";
-    return OpenResult::Damaged;
+    return OpenResult::ForeignLog;
 }
 
 // Only once the file holds everything so far: a new id in the log alone would make this run's

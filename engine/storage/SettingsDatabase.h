@@ -21,6 +21,7 @@ public:
         Ok,
         Damaged,      // SQLite reports the file as corrupt or as not a database
         Foreign,      // an intact database that is not ours to write (another schema version, other tables)
+        ForeignLog,   // the file reads well, but through a write-ahead log that is not its own
         Unavailable,  // the file may be fine but cannot be written now (read-only, locked, out of memory, I/O)
     };
 

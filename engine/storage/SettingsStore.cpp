@@ -95,7 +95,8 @@ void SettingsStore::openFile() {
     std::string why;
     std::vector<std::string> badKeys;
     SettingsDatabase::OpenResult result = _database->open(_path, _values, badKeys, why);
-    const bool refused = result == SettingsDatabase::OpenResult::Damaged || result == SettingsDatabase::OpenResult::Foreign;
+    const bool refused = result == SettingsDatabase::OpenResult::Damaged || result == SettingsDatabase::OpenResult::Foreign ||
+                         result == SettingsDatabase::OpenResult::ForeignLog;
     if (refused && hasLog(_path) && retryWithoutLog(why)) return;
     if (!badKeys.empty()) {
         log("settings: %s holds values of the wrong kind under %s; those keys read as their defaults", _path.c_str(),
