@@ -107,17 +107,31 @@ TEST_F(BoardBonusTest, ThunderStrikesOnlyTheLowestTwelveLinesOfADeepBoard) {
     for (BubbleSprite* bubble : board->groups[0]->bubbles) EXPECT_GE(bubble->cell.y, 8);
 }
 
-TEST_F(BoardBonusTest, ThunderKeepsAwayFromTheChomper) {
-    std::string map = fullLines(2, 4);
-    map.replace(map.find("5_3_11"), 6, "5_3_80");
+TEST_F(BoardBonusTest, ThunderStrikesThreeCellsFromTheChomperButNotTwo) {
+    // Lines 2..7 hold 63 bubbles, so thunder takes 63 / 7 = 9: exactly the nine bubbles three
+    // cells from the chomper at (5, 3). Those farther are enemies (never struck), so no random
+    // pick is left and the boundary shows whatever the draw: every bubble at distance 3 is
+    // struck, none at 2 or less.
+    const IntVec2 chomper(5, 3);
+    auto distance = [&chomper](int x, int y) { return std::abs(x - chomper.x) + std::abs(y - chomper.y); };
+    std::string map;
+    for (int y = 2; y <= 7; ++y) {
+        for (int x = 0; x < Board::getCellCount(y); ++x) {
+            const char* code = IntVec2(x, y) == chomper ? "80" : distance(x, y) <= 3 ? "11" : "90";
+            map += (map.empty() ? "" : "/") + std::to_string(x) + "_" + std::to_string(y) + "_" + code;
+        }
+    }
     boardWith(map, 3);
-    ASSERT_EQ(board->chomperCell, IntVec2(5, 3));
+    ASSERT_EQ(board->chomperCell, chomper);
+    board->doBubbles([](BubbleSprite* bubble) { return bubble->getType() == BubbleType::Rock; },
+                     [](BubbleSprite* bubble) { static_cast<TestBubble*>(bubble)->enemy = true; });
     board->applyLevelItem_Thunder();
     ASSERT_EQ(board->groups.count, 1);
-    EXPECT_EQ(board->groups[0]->count(), 32 / 7);
-    for (BubbleSprite* bubble : board->groups[0]->bubbles) {
-        EXPECT_GT(std::abs(bubble->cell.x - 5) + std::abs(bubble->cell.y - 3), 2);
-    }
+    std::set<std::pair<int, int>> struck;
+    for (BubbleSprite* bubble : board->groups[0]->bubbles) struck.insert({bubble->cell.x, bubble->cell.y});
+    const std::set<std::pair<int, int>> expected = {{3, 2}, {7, 2}, {2, 3}, {8, 3}, {3, 4},
+                                                    {7, 4}, {4, 5}, {6, 5}, {5, 6}};
+    EXPECT_EQ(struck, expected);
 }
 
 TEST_F(BoardBonusTest, StartItemsRecordThemselvesAndExtraMovesAddMoves) {

@@ -300,19 +300,36 @@ TEST_F(BoardTurnTest, TornadoMovesFirstAndItsCargoStopsTheWaterwheel) {
     EXPECT_FALSE(cargo->actedThisTurn);
 }
 
-TEST_F(BoardTurnTest, TwoReadyTornadosLandApart) {
-    boardWith(std::string("0_0_11/1_0_11/2_0_11/3_0_11/4_0_11/5_0_11/6_0_11/7_0_11/8_0_11/9_0_11/10_0_11/") +
-              "2_1_190/3_1_11/7_1_190/8_1_11");
-    auto* left = dynamic_cast<BubbleTornado*>(board->getBubble(2, 1));
-    auto* right = dynamic_cast<BubbleTornado*>(board->getBubble(7, 1));
-    ASSERT_TRUE(left && right);
-    left->stateCounter = 2;
-    right->stateCounter = 2;
-    board->onBeforeNewTurn();
-    ASSERT_TRUE(app->stepUntil([this] { return board->busyCount == 0; }, 120));
-    const IntVec2 a = left->cell;
-    const IntVec2 b = right->cell;
-    EXPECT_FALSE(std::abs(a.x - b.x) <= 2 && std::abs(a.y - b.y) <= 2) << a.x << "," << a.y << " " << b.x << "," << b.y;
+TEST_F(BoardTurnTest, ASecondReadyTornadoLandsThreeCellsFromTheFirstsTargetButNotTwo) {
+    // Line 0 is full, so the candidates lie in line 1. The left tornado (1, 1) has one free cell
+    // beyond its own reach of two; the right one (8, 1) may only take (3, 1), which the left
+    // one cannot (too near itself). Whether it may depends only on the left one's target.
+    struct Case {
+        const char* name;
+        const char* line1;
+        IntVec2 leftTarget;
+        IntVec2 rightEnd;
+    };
+    const Case cases[] = {
+        {"three apart", "1_1_190/2_1_12/4_1_13/5_1_13/7_1_14/8_1_190/9_1_15", {6, 1}, {3, 1}},
+        {"two apart: stays", "1_1_190/2_1_12/4_1_13/6_1_13/7_1_14/8_1_190/9_1_15", {5, 1}, {8, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        boardWith(std::string("0_0_11/1_0_11/2_0_11/3_0_11/4_0_11/5_0_11/6_0_11/7_0_11/8_0_11/9_0_11/10_0_11/") +
+                  c.line1);
+        auto* left = dynamic_cast<BubbleTornado*>(board->getBubble(1, 1));
+        auto* right = dynamic_cast<BubbleTornado*>(board->getBubble(8, 1));
+        ASSERT_TRUE(left && right);
+        left->stateCounter = 2;
+        right->stateCounter = 2;
+        board->onBeforeNewTurn();
+        ASSERT_TRUE(app->stepUntil([this] { return board->busyCount == 0; }, 120));
+        EXPECT_EQ(left->cell, c.leftTarget);
+        EXPECT_EQ(right->cell, c.rightEnd);
+    }
 }
 
 TEST_F(BoardTurnTest, ReadyTornadoWithNothingToCarryStaysReadyUntilItHasCargo) {
