@@ -52,6 +52,8 @@ TABLE_END = "<!-- end of sweep table -->"
 RHYTHM_TOLERANCE = 0.2
 # A level won within fewer moves than this is too slight for a generated level.
 MIN_BUDGET = 5
+# Each easier layout takes a line off; past this many the figure has no room left.
+MAX_VARIANT = 4
 FIRST_GENERATED = 33
 
 sys.path.insert(0, str(ROOT / "tools" / "levelgen"))
@@ -66,7 +68,7 @@ def parse_levels(text, count):
             levels += range(int(a), min(int(b), count) + 1)
         elif part:
             levels.append(int(part))
-    return levels
+    return sorted(set(levels))
 
 
 def index_count(levels_dir):
@@ -202,16 +204,13 @@ def block_curve(table, levels, bots, size=100):
     return lines
 
 
-def write_docs(table, levels, bots, levels_dir, seeds, noise, seconds, jobs, flags, plot_name):
+def write_docs(table, levels, bots, levels_dir, seeds, noise, seconds, jobs, flags):
     text = DOCS.read_text()
     out = [TABLE_BEGIN, ""]
     out.append(f"Measured by `tools/levelsweep/level_sweep.py`: {len(levels)} levels, {seeds} seeds (1..{seeds}) "
                f"per bot, the exact bot and the noisy bot (`--aim-noise {noise}`), one process per run on {jobs} "
                f"processes; the sweep took {seconds:.0f} s. Mean stars count a lost run as 0.")
     out.append("")
-    if plot_name:
-        out.append(f"![Win rates and moves used over the level number]({plot_name})")
-        out.append("")
     out.append("Win rate per block of 100 levels:")
     out.append("")
     out.append("| levels | " + " | ".join(f"{b} bot" for b in bots) + " |")
@@ -354,7 +353,11 @@ def calibrate(table, levels, seeds, levels_dir, schedule):
             again.append(level)
         elif not measured:
             chosen = fitting_budget(noisy, exact, seeds, target, given)
-            if chosen is None:
+            if chosen is None and variant >= MAX_VARIANT:
+                # Easier layouts did not help: a harder one, whose map is another draw.
+                row["variant"] = -1
+                row["move_count"] = ""
+            elif chosen is None:
                 row["variant"] = variant + 1
                 row["move_count"] = ""
             elif chosen < MIN_BUDGET and variant > -3:
@@ -443,8 +446,7 @@ def main():
     if args.plot:
         write_plot(pathlib.Path(args.plot).resolve(), table, levels, bots, levels_dir, schedule)
     if args.docs:
-        plot_name = os.path.relpath(args.plot, DOCS.parent) if args.plot else None
-        write_docs(table, levels, bots, levels_dir, args.seeds, args.noise, seconds, args.jobs, flags, plot_name)
+        write_docs(table, levels, bots, levels_dir, args.seeds, args.noise, seconds, args.jobs, flags)
     if args.calibrate:
         again = calibrate(table, levels, args.seeds, levels_dir, schedule)
         print(f"level_sweep: budgets written; {len(again)} levels to measure again: {','.join(map(str, again))}")
