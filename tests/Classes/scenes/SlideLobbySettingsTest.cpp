@@ -1,6 +1,7 @@
 #include "scenes/SlideLobbySettings.h"
 #include "Classes/scenes/LevelSelectMapFixture.h"
 #include "data/Localization.h"
+#include "engine/base/RefPtr.h"
 #include "engine/events/KeyCode.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageView.h"
@@ -40,8 +41,8 @@ protected:
 };
 
 TEST_F(SlideLobbySettingsTest, SettingsButtonSlidesTheMapAsideAndTheMaskSlidesItBack) {
-    SlideLobbySettings* panel = openPanel();
-    ASSERT_NE(panel, nullptr);
+    eng::RefPtr<SlideLobbySettings> panel(openPanel());  // kept to look at after it closes
+    ASSERT_TRUE(panel);
     EXPECT_EQ(panel->getContent(), map);
     EXPECT_EQ(panel->getLocalZOrder(), map->getLocalZOrder());
     EXPECT_NEAR(map->getPositionX(), 557.0f, 0.01f);
