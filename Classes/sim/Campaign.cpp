@@ -5,6 +5,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "core/GameState.h"
+#include "board/Board.h"
 #include "gameplay/GamePlayLayer.h"
 #include "level/Level.h"
 #include "scenes/LevelSelectScene.h"
@@ -223,6 +224,13 @@ void Campaign::act() {
     if (!plan || !tapPlanned(*plan, nullptr)) _driver.step(FRAMES_WAITING);
 }
 
+std::string Campaign::where() {
+    const std::string dialog = _driver.topDialogClass();
+    return (_driver.currentScene().empty() ? std::string("an unreported screen") : _driver.currentScene()) +
+           (dialog.empty() ? "" : " under " + dialog) + " at top level " +
+           std::to_string(GameData::getInstance()->getTopLevel()) + describeLevel();
+}
+
 // What a level that holds the bot looks like: the run state and the cannon.
 std::string Campaign::describeLevel() {
     GamePlayLayer* layer = onScreen<GamePlayLayer>(_driver);
@@ -255,15 +263,19 @@ Campaign::Result Campaign::run() {
         noteReports();
         notePlay();
         if (_passed >= _config.levels) break;
+        // A board that says its turn has stalled will not come back: stuck at once.
+        GamePlayLayer* level = onScreen<GamePlayLayer>(_driver);
+        const bool stalled = level && level->board && level->board->stalled;
         const std::string now = signature();
+        if (stalled) {
+            result.stuckAt = where() + ", its turn stalled";
+            break;
+        }
         if (now != last) {
             last = now;
             lastChange = _driver.frames();
         } else if (_driver.frames() - lastChange > _config.stuckFrames || _lifeWait > MAX_LIFE_WAIT_SECONDS) {
-            const std::string dialog = _driver.topDialogClass();
-            result.stuckAt = (_driver.currentScene().empty() ? std::string("an unreported screen") : _driver.currentScene()) +
-                             (dialog.empty() ? "" : " under " + dialog) + " at top level " +
-                             std::to_string(GameData::getInstance()->getTopLevel()) + describeLevel();
+            result.stuckAt = where();
             break;
         }
         act();

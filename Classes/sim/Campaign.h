@@ -22,7 +22,8 @@ class Node;
 // waits on the map for the refill, on the game clock.
 //
 // The campaign is stuck when nothing on screen changes (screen, dialogs, lives, coins, top
-// level, shots) for `stuckFrames` frames while it keeps trying.
+// level, shots) for `stuckFrames` frames while it keeps trying, or at once when the level's
+// board says its turn has stalled.
 class Campaign {
 public:
     // Three minutes of game time without a change.
@@ -79,6 +80,8 @@ private:
     // What is on screen and in the purse; a change is progress.
     std::string signature();
     CampaignPlan::Purse purse() const;
+    // "LevelMap under SpinDialog at top level 7 (level 7: state 2, ...)".
+    std::string where();
     std::string describeLevel();
     void fill(Result& result) const;
 

@@ -2,6 +2,7 @@
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
+#include "board/Board.h"
 #include "bubbles/SpawnManager.h"
 #include "cache/SoundManager.h"
 #include "cache/spine/SpineDataManager.h"
@@ -147,6 +148,8 @@ bool GameDriver::launch(const Config& config, std::string& error) {
     GameClock::setTimeZone("UTC");
     GameClock::setFake(config.startTime);
     std::srand(config.seed);
+    // A stalled turn's log line names the run's seed, so the run can be played again.
+    Board::runSeed = config.seed;
     GameState::reset();
     Level::resetDrawState();
     AppDelegate::Launch launch;
