@@ -9,6 +9,9 @@
 #include "scenes/ChallengeScene.h"
 #include "scenes/FoxBoxShowInsideDlg.h"
 #include "scenes/LifeShopDialog.h"
+#include "scenes/PiggyBankDlg.h"
+#include "scenes/SpinDialog.h"
+#include "scenes/WinStreakDialog.h"
 #include "platform/VumoBridge.h"
 #include "support/LogCapture.h"
 #include "support/RecordingHost.h"
@@ -263,19 +266,32 @@ TEST_F(LevelSelectSceneTest, GreetingsQueueInOrderAndTheStreakDialogShowsOnceADa
     writeLevels(40);
     storeTopLevel(20);
     openMap();
-    // Win streak, wheel, piggy bank (no fox gift on a Monday, no quest done).
+    // Win streak, wheel, piggy bank (no fox gift on a Monday, no quest done), one at a time.
     EXPECT_EQ(map->getRegisteredPopupCount(), 3);
+    auto shown = [this]() -> Popup* {
+        const auto& children = map->getPopupLayer()->getChildren();
+        return children.size() == 1 ? dynamic_cast<Popup*>(children[0]) : nullptr;
+    };
+    app->step(40);
+    ASSERT_NE(dynamic_cast<WinStreakDialog*>(shown()), nullptr);
+    shown()->close();
+    app->step(40);
+    ASSERT_NE(dynamic_cast<SpinDialog*>(shown()), nullptr);
+    shown()->close();
+    app->step(40);
+    ASSERT_NE(dynamic_cast<PiggyBankDlg*>(shown()), nullptr);
+    EXPECT_EQ(map->getRegisteredPopupCount(), 1);
     EXPECT_EQ(data()->getLastWinStreakShowTime(), 0) << "the greeting shows the streak without marking the day";
     EXPECT_TRUE(map->getMapNode("btn_streak")->isVisible());
     EXPECT_EQ(textOf(DialogKit::find(map->getMapNode("btn_streak"), "time")), "36:00:00");
 
     map->showWinStreakDlg(false);
-    EXPECT_EQ(map->getRegisteredPopupCount(), 4);
+    EXPECT_EQ(map->getRegisteredPopupCount(), 2);
     EXPECT_EQ(data()->getLastWinStreakShowTime(), GameClock::now());
     EXPECT_EQ(settings()->getStringForKey("streaktime", ""), GameData::formatTime(GameClock::now()));
     GameClock::advance(3600);
     map->showWinStreakDlg(false);
-    EXPECT_EQ(map->getRegisteredPopupCount(), 4) << "once a local day";
+    EXPECT_EQ(map->getRegisteredPopupCount(), 2) << "once a local day";
 }
 
 TEST_F(LevelSelectSceneTest, FirstVisitShowsLevel15ThenScrollsDownToTheCurrentLevel) {
