@@ -238,6 +238,9 @@ void Board::settleBonusTime() {
 
 void Board::swapBubbles(BubbleSprite* a, BubbleSprite* b, bool move) {
     if (a == b) return;
+    // A mover may still name a bubble the swing culled during its move: putting that one back
+    // would leave a pooled bubble in the grid, burst again every frame, and the turn held.
+    if (!isInItsCell(a) || !isInItsCell(b)) return;
     const IntVec2 cellA = a->cell;
     const IntVec2 cellB = b->cell;
     setBubble(cellA.x, cellA.y, nullptr);
@@ -251,6 +254,7 @@ void Board::swapBubbles(BubbleSprite* a, BubbleSprite* b, bool move) {
 }
 
 void Board::swapBubble(BubbleSprite* bubble, int x, int y, bool move) {
+    if (!isInItsCell(bubble)) return;
     if (BubbleSprite* other = getBubble(x, y)) {
         swapBubbles(bubble, other, move);
         return;

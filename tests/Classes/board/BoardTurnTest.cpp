@@ -391,6 +391,29 @@ TEST_F(BoardTurnTest, TornadoOrWaterwheelCulledMidMoveGivesTheTurnBack) {
     }
 }
 
+TEST_F(BoardTurnTest, ARingBubbleCulledDuringTheWheelsTurnStaysOffTheGrid) {
+    // As on level 260: the wall cull takes one bubble of a turning ring. Put back in a cell when
+    // the wheel's turn ends, the pooled bubble burst again on every frame and held the turn.
+    boardWith("0_0_11/5_1_11/5_2_11/5_3_11/5_4_120/6_4_12", 3);
+    BubbleSprite* culled = board->getBubble(6, 4);
+    const int before = board->getBubbleCount();
+    board->onBeforeNewTurn();
+    ASSERT_EQ(board->busyCount, 1);
+    app->step(3);
+    board->removeBubble(culled, false);
+    ASSERT_TRUE(app->stepUntil([this] { return board->busyCount == 0; }, 120));
+    List<BubbleSprite*> all;
+    board->getAllBubbles(all);
+    EXPECT_EQ(all.count, before - 1);
+    for (BubbleSprite* bubble : all) {
+        EXPECT_NE(bubble, culled);
+        EXPECT_TRUE(board->isInItsCell(bubble)) << bubble->cell.x << "," << bubble->cell.y;
+    }
+    landShot();
+    board->newTurnDone = true;
+    EXPECT_TRUE(endTurn());
+}
+
 TEST_F(BoardTurnTest, ATurnHeldForThirtySecondsIsLoggedOnceAsStalled) {
     boardWith("0_0_11/1_0_12");
     Board::runSeed = 3;
