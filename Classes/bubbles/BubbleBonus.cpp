@@ -75,8 +75,9 @@ bool BubbleBonus::playDeathAnimation(ExplosionReason reason, int, BubbleColor) {
     const int moves = number;
     // Held by the bubble itself: a flight cut short (the level left) gives it back with the bubble.
     const TurnHolds::Token hold = board->holdTurn(TurnHolds::Kind::FlyingTarget, this);
-    // The pool's reference keeps the bubble alive between the two parents.
-    removeFromParent();
+    // The pool's reference keeps the bubble alive between the two parents; its animation keeps
+    // running on the way.
+    leaveSceneForPool(this);
     eng::Node* field = host->getEffectLayer();
     const eng::Vec2 target = field ? field->convertToNodeSpace(to) : to;
     eng::Action* flight = eng::Sequence::create(

@@ -10,7 +10,7 @@ bool BubbleOverlap::initWithKind(BubbleKind newKind, BubbleSprite* newHost) {
 
 void BubbleOverlap::onDetach() {
     if (host) {
-        if (host->overlay) host->overlay->removeFromParent();
+        if (host->overlay) BubbleSprite::leaveSceneForPool(host->overlay);
         host->overlay = nullptr;
     }
     host = nullptr;

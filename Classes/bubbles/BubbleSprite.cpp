@@ -82,7 +82,7 @@ void BubbleSprite::explodeSelf(ExplosionReason reason, int score, BubbleColor co
         }
         if (getType() == BubbleType::Rock) {
             // The rock falls itself; onDestroyByPhysic returns it when it lands or leaves.
-            removeFromParent();
+            leaveSceneForPool(this);
             if (host) host->addBubbleOrFruit(this, position, board->bubbleScale, PhysicsTag::Bubble);
             return;
         }
@@ -150,7 +150,8 @@ void BubbleSprite::setOverlap(BubbleOverlap* overlap) {
 
 BubbleOverlap* BubbleSprite::removeOverlap() {
     BubbleOverlap* taken = overlay;
-    if (taken) taken->removeFromParent();
+    // Kept able to animate: an overlay taken off goes back to its pool or onto another bubble.
+    if (taken) leaveSceneForPool(taken);
     overlay = nullptr;
     return taken;
 }
