@@ -62,7 +62,8 @@ std::string SimCommandLine::usage() {
            "[--runs K] [--trace] [--data DIR]\n"
            "       bubble-sim --campaign N --bot [--seed N] [--aim-noise DEG] [--spend never|affordable] [--trace] "
            "[--data DIR]\n"
-           "       bubble-sim --spin DAYS [--seed N] [--data DIR]\n";
+           "       bubble-sim --spin DAYS [--seed N] [--data DIR]\n"
+           "       bubble-sim --challenge --bot [--seed N] [--trace] [--data DIR]\n";
 }
 
 bool SimCommandLine::checkCampaign(const SimOptions& options, bool haveLevel, std::string& error) {
@@ -85,6 +86,16 @@ bool SimCommandLine::checkSpin(const SimOptions& options, bool haveLevel, bool s
     return true;
 }
 
+bool SimCommandLine::checkChallenge(const SimOptions& options, bool haveLevel, bool spendGiven, std::string& error) {
+    if (haveLevel || options.campaignLevels > 0 || options.spinDays > 0 || !options.shots.empty() ||
+        options.runsGiven || spendGiven || options.aimNoise != 0.0f) {
+        error = "--challenge plays one challenge run: it goes with --bot, --seed, --trace and --data only";
+    } else if (!options.bot) {
+        error = "--challenge needs --bot: the bot is what plays it";
+    }
+    return error.empty();
+}
+
 bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
     options = SimOptions();
     bool haveLevel = false;
@@ -97,6 +108,10 @@ bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& opt
         }
         if (arg == "--trace") {
             options.trace = true;
+            continue;
+        }
+        if (arg == "--challenge") {
+            options.challenge = true;
             continue;
         }
         if (arg != "--level" && arg != "--seed" && arg != "--shots" && arg != "--runs" && arg != "--data" &&
@@ -176,6 +191,7 @@ bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& opt
             options.dataDir = value;
         }
     }
+    if (options.challenge) return checkChallenge(options, haveLevel, spendGiven, error);
     if (options.spinDays > 0) return checkSpin(options, haveLevel, spendGiven, error);
     if (options.campaignLevels > 0 || spendGiven) return checkCampaign(options, haveLevel, error);
     if (!haveLevel) {

@@ -23,6 +23,8 @@ struct SimOptions {
     CampaignPlan::Spend spend = CampaignPlan::Spend::Never;
     // --spin DAYS: days of the spin wheel played headless (0: no wheel run).
     int spinDays = 0;
+    // --challenge: one challenge run from the map to its bonus, played by the bot.
+    bool challenge = false;
 };
 
 // bubble-sim --level FILE|NUMBER [--seed N] [--shots A1,A2,...] [--bot] [--aim-noise DEG]
@@ -30,6 +32,7 @@ struct SimOptions {
 // bubble-sim --campaign N --bot [--seed S] [--aim-noise DEG] [--spend never|affordable] [--trace]
 //            [--data DIR]
 // bubble-sim --spin DAYS [--seed S] [--data DIR]
+// bubble-sim --challenge --bot [--seed S] [--trace] [--data DIR]
 class SimCommandLine {
 public:
     static constexpr int USAGE_ERROR_STATUS = 2;
@@ -48,4 +51,6 @@ private:
     static bool checkCampaign(const SimOptions& options, bool haveLevel, std::string& error);
     // The wheel's days go with the seed and the data folder only.
     static bool checkSpin(const SimOptions& options, bool haveLevel, bool spendGiven, std::string& error);
+    // The challenge goes with --bot, the seed, the trace and the data folder only.
+    static bool checkChallenge(const SimOptions& options, bool haveLevel, bool spendGiven, std::string& error);
 };

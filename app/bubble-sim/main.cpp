@@ -11,6 +11,8 @@
 #include "SimCommandLine.h"
 #include "SimSetup.h"
 #include "engine/files/FileUtils.h"
+#include "sim/CampaignTrace.h"
+#include "sim/ChallengeRun.h"
 #include "sim/SimRun.h"
 #include "sim/SpinRun.h"
 #include "sim/SimTrace.h"
@@ -109,6 +111,35 @@ int runSpin(const SimOptions& options) {
     return 0;
 }
 
+// One challenge run, map to bonus, on a player made under a fresh folder (or --data).
+// 0 when the bonus was collected, 1 when a level was lost or the bot got stuck.
+int runChallenge(const SimOptions& options) {
+    std::vector<std::string> roots = SimSetup::searchPaths(programDir(), BUBBLE_SOURCE_ASSETS, BUBBLE_GENERATED_ASSETS);
+    RunFolder folder;
+    std::string error;
+    if (roots.empty()) error = "no game data: neither an assets folder beside the program nor the source tree's assets exist";
+    if (!error.empty() || !folder.make(options.dataDir, "challenge", options.seed, error)) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
+        return FAILURE_STATUS;
+    }
+    eng::FileUtils::getInstance()->setSearchPaths(roots);
+    ChallengeRun::Config config;
+    config.seed = options.seed;
+    config.dataDir = folder.path();
+    CampaignTrace trace(stdout);
+    SimTrace levelTrace(options.trace ? stdout : nullptr);
+    ChallengeRun::Result result;
+    if (!ChallengeRun::run(config, options.trace ? &trace : nullptr, options.trace ? &levelTrace : nullptr, result, error)) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
+        return FAILURE_STATUS;
+    }
+    std::printf("%s\n", ChallengeRun::format(result).c_str());
+    std::fflush(stdout);
+    if (result.bonus) return 0;
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, result.lost ? "a challenge level was lost" : ("stuck on " + result.stuckAt).c_str());
+    return FAILURE_STATUS;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,6 +153,11 @@ int main(int argc, char** argv) {
     if (!SimCommandLine::parse(args, options, error)) {
         std::fprintf(stderr, "%s: %s\n%s", PROGRAM, error.c_str(), SimCommandLine::usage().c_str());
         return SimCommandLine::USAGE_ERROR_STATUS;
+    }
+    if (options.challenge) {
+        int challenge = runChallenge(options);
+        eng::FileUtils::destroyInstance();
+        return challenge;
     }
     if (options.spinDays > 0) {
         int spin = runSpin(options);
