@@ -30,6 +30,12 @@ void TurnHolds::release(Token token) {
     }
 }
 
+void TurnHolds::handOver(Token token, eng::Node* holder) {
+    for (Hold& hold : holds) {
+        if (hold.token == token) hold.holder.reset(holder);
+    }
+}
+
 void TurnHolds::dropHoldsOf(const eng::Node* holder) {
     if (!holder) return;
     for (std::size_t i = holds.size(); i-- > 0;) {

@@ -33,6 +33,8 @@ public:
     Token take(Kind kind, eng::Node* holder = nullptr);
     // Gives a hold back; a token already given back (or dropped) does nothing.
     void release(Token token);
+    // The hold passes to another holder (a flight that goes on as a new node).
+    void handOver(Token token, eng::Node* holder);
     // Ends every hold carried by `holder` (it is leaving the board for good).
     void dropHoldsOf(const eng::Node* holder);
     // Ends the holds whose holder is no longer on the scene. Returns how many ended.

@@ -30,7 +30,7 @@ bool BubbleMissile::playDeathAnimation(ExplosionReason, int, BubbleColor) {
     eng::SkeletonAnimation* rocket = BubbleEffects::createSpine(BubbleEffects::SPECIAL_SKELETON, "huojian", false);
     if (!host || !rocket) return false;
     const float rotation = board->rootNode ? board->rootNode->getRotation() : 0.0f;
-    const TurnHolds::Token hold = board->holdTurn(TurnHolds::Kind::FlyingTarget);
+    const TurnHolds::Token hold = board->holdTurn(TurnHolds::Kind::FlyingTarget, rocket);
     eng::RefPtr<Board> keep(board);
     // The gameplay layer removes the rocket when it completes, on the game thread.
     host->addSpineEffect(getWorldPosition(), rocket, [keep, hold] { keep->releaseTurn(hold); }, 0.0f, rotation, true);

@@ -21,6 +21,7 @@ void flyToCounter(const eng::RefPtr<Board>& board, const eng::RefPtr<eng::Skelet
         TargetFlight::countTarget(board.get(), hold);
         return;
     }
+    board->turnHolds.handOver(hold, bird);
     BubbleEffects::playSound("sounds/rescue_target_flight.ogg");
     const eng::Vec2 anchor = TargetFlight::getAnchor(board.get());
     const float time = TargetFlight::timeTo(at, anchor, BubbleWhiteChick::FLIGHT_FACTOR);

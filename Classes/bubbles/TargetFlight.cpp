@@ -39,7 +39,8 @@ eng::SkeletonAnimation* TargetFlight::start(Board* board, const std::string& dat
         if (board && board->level) board->level->addTarget();
         return nullptr;
     }
-    hold = board->holdTurn(TurnHolds::Kind::FlyingTarget);
+    // Held by the flying node: a flight cut short (the level left) ends its hold with it.
+    hold = board->holdTurn(TurnHolds::Kind::FlyingTarget, spine);
     return spine;
 }
 
