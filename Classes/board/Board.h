@@ -43,7 +43,8 @@ class SpawnManager;
 // SpawnManager pools while waiting. Main thread only.
 //
 // The fields are public: the gameplay layer, the bubbles and the board's own areas read and
-// write the counters and geometry directly.
+// write the geometry and flags directly. What the turn waits for is the exception: it is owned
+// by turnHolds, and busyCount, flyingTargetCount and fallingBodyCount only read it.
 class Board : public eng::Layer {
 public:
     using BubbleFilter = std::function<bool(BubbleSprite*)>;
@@ -413,7 +414,7 @@ private:
     void getTornadoTargets(const BubbleSprite* tornado, const List<IntVec2>& keepAway, List<IntVec2>& out) const;
     void rotateWaterwheels();
     void moveSnails();
-    // The 0.5 s swap of a snail and its picked neighbour; busyCount is already raised for it.
+    // The 0.5 s swap of a snail and its picked neighbour; it holds the turn until it ends.
     void swapSnail(BubbleSprite* snail, BubbleSprite* picked);
     void watchForStall(float dt);
     void throwFoxBubbles();

@@ -72,7 +72,8 @@ public:
                                    eng::Action* action, float rotation) = 0;
 
     // --- physics ------------------------------------------------------------------------------
-    // Turns `node` into a falling body at a world position; raises the board's fallingBodyCount.
+    // Turns `node` into a falling body at a world position; the body holds the turn
+    // (TurnHolds::Kind::FallingBody) until it goes back to its pool.
     virtual void addBubbleOrFruit(eng::Node* node, const eng::Vec2& worldPosition, float scale,
                                   PhysicsTag tag) = 0;
 

@@ -19,7 +19,7 @@ public:
     bool initWithColor(BubbleColor color, Board* board);
     // Leaves the scene and goes back to the pool; a second call does nothing.
     void onDestroy();
-    // The same, and lowers the board's fallingBodyCount.
+    // The same for a falling fruit (its hold on the turn ends with it).
     void onDestroyByPhysic();
 
 protected:

@@ -11,9 +11,9 @@ class SkeletonAnimation;
 class Board;
 
 // The death flight of a rescue target: an animation on the gameplay layer's play-field node
-// that flies to the target counter and counts one target there. The board's
-// flyingTargetCount is raised when the flight starts and lowered when it arrives, so the turn
-// does not end while a creature is still in the air. Stateless.
+// that flies to the target counter and counts one target there. The flight holds the turn
+// (TurnHolds::Kind::FlyingTarget) from its start until it arrives, so the turn does not end
+// while a creature is still in the air. Stateless.
 class TargetFlight {
 public:
     // Animations of flying creatures sit above the board's effects.
@@ -22,7 +22,7 @@ public:
     // A flight to the counter lasts (distance / 720) times this many seconds by default.
     static constexpr float SCREEN_WIDTH = 720.0f;
 
-    // Raises flyingTargetCount and adds the animation at a world position, scaled to the
+    // Takes the flight's hold and adds the animation at a world position, scaled to the
     // board's bubble scale. Without a host or skeleton nothing can fly: the target counts at
     // once and null is returned, so a missing asset never holds the turn forever.
     // `hold` receives the flight's hold on the turn (0 when nothing flies), to be given to
@@ -43,8 +43,8 @@ public:
     // Seconds to the counter: (distance / 720) * factor.
     static float timeTo(const eng::Vec2& from, const eng::Vec2& to, float factor);
 
-    // The last steps of every flight: `arrived` (may be empty), Level::addTarget, lower
-    // flyingTargetCount, then the node removes itself. Keeps the board alive until then.
+    // The last steps of every flight: `arrived` (may be empty), Level::addTarget, give `hold`
+    // back, then the node removes itself. Keeps the board alive until then.
     static eng::FiniteTimeAction* makeArrival(Board* board, TurnHolds::Token hold, std::function<void()> arrived);
     // What the arrival does, for a flight that cannot be shown.
     static void countTarget(Board* board, TurnHolds::Token hold);
