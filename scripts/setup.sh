@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei xvfb xauth sox libsox-fmt-all
   xdotool x11-apps netpbm gnuplot-nox
   clang libclang-rt-14-dev
+  openjdk-17-jdk-headless
 )
 
 missing=()
