@@ -104,11 +104,11 @@ public:
     // (holdTurn / releaseTurn / releaseTurnAfter); the counts below are read-only views of it.
     TurnHolds turnHolds;
     // Shot, ripple, cull and between-turn moves still running; the turn waits until it is 0.
-    const TurnCount& busyCount = turnHolds.count(TurnHolds::Kind::Busy);
+    const TurnHolds::Count& busyCount = turnHolds.count(TurnHolds::Kind::Busy);
     // Death flights of targets and some special bubbles; the turn waits while above 0.
-    const TurnCount& flyingTargetCount = turnHolds.count(TurnHolds::Kind::FlyingTarget);
+    const TurnHolds::Count& flyingTargetCount = turnHolds.count(TurnHolds::Kind::FlyingTarget);
     // Dropped bubbles and fruits still flying as physics bodies; bonus time waits for them.
-    const TurnCount& fallingBodyCount = turnHolds.count(TurnHolds::Kind::FallingBody);
+    const TurnHolds::Count& fallingBodyCount = turnHolds.count(TurnHolds::Kind::FallingBody);
     // Game time since the turn last came back to the player (shot fired or resolving); at
     // STALL_SECONDS the board logs its state once and sets `stalled`.
     float turnTime = 0.0f;

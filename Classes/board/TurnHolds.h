@@ -4,17 +4,6 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
-// A count of the turn's waits that anyone may read and only TurnHolds writes; it reads as the
-// plain number (board->busyCount > 0).
-class TurnCount {
-public:
-    operator int32_t() const { return value; }
-
-private:
-    friend class TurnHolds;
-    int32_t value = 0;
-};
-
 // The one owner of everything the turn waits for. A mover (a shot's flight, a ripple, a cull,
 // a tornado, a waterwheel, a snail, a fox throw, a target's death flight, a falling body) takes
 // a hold and gives its token back when it ends; nothing else changes the counts. A hold taken
@@ -27,6 +16,16 @@ public:
     static constexpr int KIND_COUNT = 3;
     // 0 is never a token: giving it back does nothing.
     using Token = uint32_t;
+    // A count of holds that anyone may read and only TurnHolds writes; it reads as the plain
+    // number (board->busyCount > 0).
+    class Count {
+    public:
+        operator int32_t() const { return value; }
+
+    private:
+        friend class TurnHolds;
+        int32_t value = 0;
+    };
 
     // A hold on the turn. `holder` (retained until the hold ends) may be null for a hold timed
     // by the board itself.
@@ -42,7 +41,7 @@ public:
     // Ends every hold (the level is being left).
     void clear();
 
-    const TurnCount& count(Kind kind) const { return counts[static_cast<int>(kind)]; }
+    const Count& count(Kind kind) const { return counts[static_cast<int>(kind)]; }
     int holdCount() const { return static_cast<int>(holds.size()); }
 
 private:
@@ -54,6 +53,6 @@ private:
     void end(std::size_t index);
 
     std::vector<Hold> holds;
-    TurnCount counts[KIND_COUNT];
+    Count counts[KIND_COUNT];
     Token nextToken = 1;
 };
