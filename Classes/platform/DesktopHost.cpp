@@ -65,12 +65,10 @@ void DesktopHost::sendPayInfo(float price, float amount) {
     cJSON_Delete(info);
 }
 
-void DesktopHost::logLevelUp(const std::string& jsonText) { appendEvent("logLevelUp", jsonText, true); }
-void DesktopHost::logLevelQuit(const std::string& jsonText) { appendEvent("logLevelQuit", jsonText, true); }
-void DesktopHost::logLevelEnd(const std::string& jsonText) { appendEvent("logLevelEnd", jsonText, true); }
-void DesktopHost::setCurrentScene(const std::string& name) { appendEvent("setCurrentScene", name, false); }
-void DesktopHost::setCurrentDialog(const std::string& name) { appendEvent("setCurrentDialog", name, false); }
-void DesktopHost::clickButton(const std::string& name) { appendEvent("clickButton", name, false); }
+// A level event's text is an object; a name is kept as a string, even one that reads as a number.
+void DesktopHost::logEvent(const std::string& event, const std::string& text) {
+    appendEvent(event.c_str(), text, !text.empty() && text.front() == '{');
+}
 
 std::string DesktopHost::eventsLogPath() { return eng::FileUtils::getInstance()->getWritablePath() + "events.log"; }
 

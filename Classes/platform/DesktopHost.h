@@ -27,12 +27,7 @@ public:
     void buyProduct(const std::string& productId) override;
     void sendPayInfo(float price, float amount) override;
 
-    void logLevelUp(const std::string& jsonText) override;
-    void logLevelQuit(const std::string& jsonText) override;
-    void logLevelEnd(const std::string& jsonText) override;
-    void setCurrentScene(const std::string& name) override;
-    void setCurrentDialog(const std::string& name) override;
-    void clickButton(const std::string& name) override;
+    void logEvent(const std::string& event, const std::string& text) override;
 
     // Blocks until every answer started so far has been handed to the bridge.
     void waitForAnswers();

@@ -3,11 +3,14 @@
 #include "platform/JsonConverter.h"
 #include "platform/VumoBridge.h"
 
+void FirebaseAnalyticsHelper::send(const char* event, const std::string& text) {
+    if (HostPlatform* host = VumoBridge::getHost()) host->logEvent(event, text);
+}
+
 void FirebaseAnalyticsHelper::logLevelUp(int levelId, int playSeconds, int score, int addMove, int remainMove,
                                          int useMove, const std::string& startBooster,
                                          const std::string& levelBooster, const std::string& friendBomb) {
-    HostPlatform* host = VumoBridge::getHost();
-    if (!host) return;
+    if (!VumoBridge::getHost()) return;
     JsonConverter json;
     json.add("levelId", levelId)
         .add("timeMillis", playSeconds)
@@ -18,7 +21,7 @@ void FirebaseAnalyticsHelper::logLevelUp(int levelId, int playSeconds, int score
         .add("startBooster", startBooster)
         .add("levelBooster", levelBooster)
         .add("friendBomb", friendBomb);
-    host->logLevelUp(json.toString());
+    send("logLevelUp", json.toString());
 }
 
 std::string FirebaseAnalyticsHelper::quitText(int levelId, int playSeconds, int score, int addMove,
@@ -39,29 +42,27 @@ std::string FirebaseAnalyticsHelper::quitText(int levelId, int playSeconds, int 
 void FirebaseAnalyticsHelper::logLevelQuit(int levelId, int playSeconds, int score, int addMove,
                                            const std::string& remainTargets, const std::string& startBooster,
                                            const std::string& levelBooster, const std::string& friendBomb) {
-    if (HostPlatform* host = VumoBridge::getHost()) {
-        host->logLevelQuit(
-            quitText(levelId, playSeconds, score, addMove, remainTargets, startBooster, levelBooster, friendBomb));
-    }
+    if (!VumoBridge::getHost()) return;
+    send("logLevelQuit",
+         quitText(levelId, playSeconds, score, addMove, remainTargets, startBooster, levelBooster, friendBomb));
 }
 
 void FirebaseAnalyticsHelper::logLevelEnd(int levelId, int playSeconds, int score, int addMove,
                                           const std::string& remainTargets, const std::string& startBooster,
                                           const std::string& levelBooster, const std::string& friendBomb) {
-    if (HostPlatform* host = VumoBridge::getHost()) {
-        host->logLevelEnd(
-            quitText(levelId, playSeconds, score, addMove, remainTargets, startBooster, levelBooster, friendBomb));
-    }
+    if (!VumoBridge::getHost()) return;
+    send("logLevelEnd",
+         quitText(levelId, playSeconds, score, addMove, remainTargets, startBooster, levelBooster, friendBomb));
 }
 
 void FirebaseAnalyticsHelper::setCurrentScene(const std::string& name) {
-    if (HostPlatform* host = VumoBridge::getHost()) host->setCurrentScene(name);
+    send("setCurrentScene", name);
 }
 
 void FirebaseAnalyticsHelper::setCurrentDialog(const std::string& name) {
-    if (HostPlatform* host = VumoBridge::getHost()) host->setCurrentDialog(name);
+    send("setCurrentDialog", name);
 }
 
 void FirebaseAnalyticsHelper::clickButton(const std::string& name) {
-    if (HostPlatform* host = VumoBridge::getHost()) host->clickButton(name);
+    send("clickButton", name);
 }

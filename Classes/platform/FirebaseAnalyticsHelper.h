@@ -26,6 +26,8 @@ public:
     static void clickButton(const std::string& name);
 
 private:
+    // Hands one event to the installed host (none: dropped).
+    static void send(const char* event, const std::string& text);
     static std::string quitText(int levelId, int playSeconds, int score, int addMove, const std::string& remainTargets,
                                 const std::string& startBooster, const std::string& levelBooster,
                                 const std::string& friendBomb);

@@ -16,11 +16,9 @@ public:
     virtual void buyProduct(const std::string& productId) = 0;
     virtual void sendPayInfo(float price, float amount) = 0;
 
-    // Level events carry one JSON object text.
-    virtual void logLevelUp(const std::string& jsonText) = 0;
-    virtual void logLevelQuit(const std::string& jsonText) = 0;
-    virtual void logLevelEnd(const std::string& jsonText) = 0;
-    virtual void setCurrentScene(const std::string& name) = 0;
-    virtual void setCurrentDialog(const std::string& name) = 0;
-    virtual void clickButton(const std::string& name) = 0;
+    // One analytics event: `event` is the analytics class's method ("logLevelUp",
+    // "setCurrentScene"...), `text` a JSON object text for level events and the plain name for
+    // scenes, dialogs and buttons. FirebaseAnalyticsHelper makes the typed events; a new one
+    // is a new call there, whatever the host.
+    virtual void logEvent(const std::string& event, const std::string& text) = 0;
 };

@@ -17,6 +17,18 @@ void GameDriverHost::buyProduct(const std::string& productId) {
 
 void GameDriverHost::sendPayInfo(float, float) {}
 
+void GameDriverHost::logEvent(const std::string& event, const std::string& text) {
+    if (event == "setCurrentScene") {
+        setCurrentScene(text);
+    } else if (event == "setCurrentDialog") {
+        setCurrentDialog(text);
+    } else if (event == "clickButton") {
+        clickButton(text);
+    } else if (event == "logLevelUp" || event == "logLevelQuit" || event == "logLevelEnd") {
+        ++_levelEvents;
+    }
+}
+
 void GameDriverHost::logLevelUp(const std::string&) { ++_levelEvents; }
 void GameDriverHost::logLevelQuit(const std::string&) { ++_levelEvents; }
 void GameDriverHost::logLevelEnd(const std::string&) { ++_levelEvents; }

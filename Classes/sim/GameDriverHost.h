@@ -21,12 +21,14 @@ public:
     void buyProduct(const std::string& productId) override;
     void sendPayInfo(float price, float amount) override;
 
-    void logLevelUp(const std::string& jsonText) override;
-    void logLevelQuit(const std::string& jsonText) override;
-    void logLevelEnd(const std::string& jsonText) override;
-    void setCurrentScene(const std::string& name) override;
-    void setCurrentDialog(const std::string& name) override;
-    void clickButton(const std::string& name) override;
+    // Analytics events reach the typed calls below by their names.
+    void logEvent(const std::string& event, const std::string& text) override;
+    void logLevelUp(const std::string& jsonText);
+    void logLevelQuit(const std::string& jsonText);
+    void logLevelEnd(const std::string& jsonText);
+    void setCurrentScene(const std::string& name);
+    void setCurrentDialog(const std::string& name);
+    void clickButton(const std::string& name);
 
     void setVideosAvailable(bool available) { _videosAvailable = available; }
     int videosShown() const { return _videosShown; }

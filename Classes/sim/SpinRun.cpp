@@ -42,12 +42,7 @@ public:
     void rateApp() override {}
     void buyProduct(const std::string&) override {}
     void sendPayInfo(float, float) override {}
-    void logLevelUp(const std::string&) override {}
-    void logLevelQuit(const std::string&) override {}
-    void logLevelEnd(const std::string&) override {}
-    void setCurrentScene(const std::string&) override {}
-    void setCurrentDialog(const std::string&) override {}
-    void clickButton(const std::string&) override {}
+    void logEvent(const std::string&, const std::string&) override {}
 };
 
 bool canSpin(const SpinRunHost& host) {

@@ -27,12 +27,7 @@ void RecordingHost::delayShowInterstitial(float delay, int placement) {
 void RecordingHost::rateApp() { calls.push_back({"rateApp", ""}); }
 void RecordingHost::buyProduct(const std::string& productId) { calls.push_back({"buyProduct", productId}); }
 void RecordingHost::sendPayInfo(float price, float amount) { calls.push_back({"sendPayInfo", pair(price, amount)}); }
-void RecordingHost::logLevelUp(const std::string& jsonText) { calls.push_back({"logLevelUp", jsonText}); }
-void RecordingHost::logLevelQuit(const std::string& jsonText) { calls.push_back({"logLevelQuit", jsonText}); }
-void RecordingHost::logLevelEnd(const std::string& jsonText) { calls.push_back({"logLevelEnd", jsonText}); }
-void RecordingHost::setCurrentScene(const std::string& name) { calls.push_back({"setCurrentScene", name}); }
-void RecordingHost::setCurrentDialog(const std::string& name) { calls.push_back({"setCurrentDialog", name}); }
-void RecordingHost::clickButton(const std::string& name) { calls.push_back({"clickButton", name}); }
+void RecordingHost::logEvent(const std::string& event, const std::string& text) { calls.push_back({event, text}); }
 
 std::vector<RecordingHost::Call> RecordingHost::callsOf(const std::string& method) const {
     std::vector<Call> found;

@@ -22,12 +22,8 @@ public:
     void rateApp() override;
     void buyProduct(const std::string& productId) override;
     void sendPayInfo(float price, float amount) override;
-    void logLevelUp(const std::string& jsonText) override;
-    void logLevelQuit(const std::string& jsonText) override;
-    void logLevelEnd(const std::string& jsonText) override;
-    void setCurrentScene(const std::string& name) override;
-    void setCurrentDialog(const std::string& name) override;
-    void clickButton(const std::string& name) override;
+    // Recorded under the event's name ("logLevelUp", "setCurrentScene"...) with its text.
+    void logEvent(const std::string& event, const std::string& text) override;
 
     // Calls of one method, in order.
     std::vector<Call> callsOf(const std::string& method) const;

@@ -137,3 +137,7 @@ BUBBLE_JNI_EXPORT void JNICALL Java_com_plomptiko_game_GameProbe_nativeSeed(JNIE
 BUBBLE_JNI_EXPORT jint JNICALL Java_com_plomptiko_game_GameProbe_nativeJewels(JNIEnv*, jclass) {
     return JniGame::jewels();
 }
+
+BUBBLE_JNI_EXPORT jint JNICALL Java_com_plomptiko_game_GameProbe_nativeLives(JNIEnv*, jclass) {
+    return JniGame::lives();
+}

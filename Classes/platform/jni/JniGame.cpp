@@ -113,6 +113,11 @@ int JniGame::jewels() {
     return data ? data->getJewel() : -1;
 }
 
+int JniGame::lives() {
+    GameData* data = run().app ? GameData::getInstance() : nullptr;
+    return data ? data->getEnergy() : -1;
+}
+
 void JniGame::destroy() {
     setGate(false);
     if (!run().app) return;

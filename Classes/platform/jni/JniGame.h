@@ -27,6 +27,8 @@ public:
     static std::string topDialog();
     // Game thread. The player's jewels, -1 when the game is not running.
     static int jewels();
+    // Game thread. The player's lives, -1 when the game is not running.
+    static int lives();
     // Game thread. Ends the game: no callback passes the gate after this begins.
     static void destroy();
 

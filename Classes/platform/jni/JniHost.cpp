@@ -22,26 +22,6 @@ void JniHost::sendPayInfo(float price, float amount) {
     JniCalls::callStaticVoidMethodWithFloatAndFloat(HostClasses::ACTIVITY, "sendUmengPayInfo", price, amount);
 }
 
-void JniHost::logLevelUp(const std::string& jsonText) {
-    JniCalls::callStaticVoidMethodWithString(HostClasses::ANALYTICS, "logLevelUp", jsonText);
-}
-
-void JniHost::logLevelQuit(const std::string& jsonText) {
-    JniCalls::callStaticVoidMethodWithString(HostClasses::ANALYTICS, "logLevelQuit", jsonText);
-}
-
-void JniHost::logLevelEnd(const std::string& jsonText) {
-    JniCalls::callStaticVoidMethodWithString(HostClasses::ANALYTICS, "logLevelEnd", jsonText);
-}
-
-void JniHost::setCurrentScene(const std::string& name) {
-    JniCalls::callStaticVoidMethodWithString(HostClasses::ANALYTICS, "setCurrentScene", name);
-}
-
-void JniHost::setCurrentDialog(const std::string& name) {
-    JniCalls::callStaticVoidMethodWithString(HostClasses::ANALYTICS, "setCurrentDialog", name);
-}
-
-void JniHost::clickButton(const std::string& name) {
-    JniCalls::callStaticVoidMethodWithString(HostClasses::ANALYTICS, "clickButton", name);
+void JniHost::logEvent(const std::string& event, const std::string& text) {
+    JniCalls::callStaticVoidMethodWithString(HostClasses::ANALYTICS, event.c_str(), text);
 }

@@ -12,10 +12,6 @@ public:
     void buyProduct(const std::string& productId) override;
     void sendPayInfo(float price, float amount) override;
 
-    void logLevelUp(const std::string& jsonText) override;
-    void logLevelQuit(const std::string& jsonText) override;
-    void logLevelEnd(const std::string& jsonText) override;
-    void setCurrentScene(const std::string& name) override;
-    void setCurrentDialog(const std::string& name) override;
-    void clickButton(const std::string& name) override;
+    // The analytics class's static method of the event's name, "(Ljava/lang/String;)V".
+    void logEvent(const std::string& event, const std::string& text) override;
 };

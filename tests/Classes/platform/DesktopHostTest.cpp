@@ -99,8 +99,17 @@ TEST_F(DesktopHostTest, RewardVideoAndPurchaseAnswerAsynchronouslyThroughTheMain
 }
 
 TEST_F(DesktopHostTest, LevelEventTextThatIsNotJsonIsKeptAsText) {
-    host->logLevelUp("not json");
+    host->logEvent("logLevelUp", "not json");
     std::vector<std::string> lines = eventLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "{\"event\":\"logLevelUp\",\"data\":\"not json\"}");
+}
+
+TEST_F(DesktopHostTest, AnyEventNameIsWrittenWithItsObjectOrName) {
+    host->logEvent("shopOpened", "{\"entry\":2}");
+    host->logEvent("setCurrentDialog", "42");
+    std::vector<std::string> lines = eventLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "{\"event\":\"shopOpened\",\"data\":{\"entry\":2}}");
+    EXPECT_EQ(lines[1], "{\"event\":\"setCurrentDialog\",\"data\":\"42\"}");
 }

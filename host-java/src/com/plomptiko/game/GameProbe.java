@@ -10,6 +10,8 @@ public final class GameProbe {
 
     public static native int nativeJewels();
 
+    public static native int nativeLives();
+
     /** Seeds the game's random draws, so the frames that follow play the same every run. */
     public static native void nativeSeed(int seed);
 }

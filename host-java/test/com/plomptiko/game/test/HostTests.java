@@ -175,6 +175,17 @@ public final class HostTests {
         // With the shop open the jewels fly to the counter and are added when they land.
         GameView.nativeStep(180);
         check(GameProbe.nativeJewels() == before + 10, "10 jewels once landed: " + GameProbe.nativeJewels());
+
+        // The lives shop's video: asked for with placement 8, watched on another thread.
+        press("btn_close", 60);
+        press("energy_bar/btn_plus", 60);
+        check(HostCalls.of("setCurrentDialog").contains("life_shop"), "the lives shop opens: " + HostCalls.all());
+        int lives = GameProbe.nativeLives();
+        press("btn_guang", 10);
+        check(HostCalls.of("showRewardVideoAds").equals(List.of("8")), "a video for the lives: " + HostCalls.all());
+        runOnOtherThread(() -> AdsController.rewardedVideoOnRedward(8));
+        GameView.nativeStep(180);
+        check(GameProbe.nativeLives() == lives + 1, "one life once the flights land: " + GameProbe.nativeLives());
     }
 
     // --- helpers ------------------------------------------------------------------------------
