@@ -16,13 +16,17 @@ public:
         if (!_env) return;
         JniCalls::clearException(_env, "left pending before a host call");
         _class = _env->FindClass(className);
-        if (!_class || JniCalls::clearException(_env, "")) {
+        // The lookup's own exception (NoClassDefFoundError) is cleared here, never left behind.
+        const bool classThrew = JniCalls::clearException(_env, "");
+        if (!_class || classThrew) {
             eng::log("host bridge: no class %s, %s%s not called", className, method, signature);
             _class = nullptr;
             return;
         }
         _id = _env->GetStaticMethodID(_class, method, signature);
-        if (!_id || JniCalls::clearException(_env, "")) {
+        // A missing method or one of another signature raises NoSuchMethodError: cleared here.
+        const bool methodThrew = JniCalls::clearException(_env, "");
+        if (!_id || methodThrew) {
             eng::log("host bridge: no static method %s.%s%s, not called", className, method, signature);
             _id = nullptr;
         }

@@ -31,6 +31,7 @@ public final class HostTests {
             case "badInput" -> badCallbacksChangeNothing();
             case "hostThrows" -> anExceptionInTheHostIsClearedAndTheGameGoesOn();
             case "hammer" -> callbacksFromManyThreadsWhileTheGameSteps();
+            case "brokenHost" -> aMissingOrMistypedHostMethodIsSkipped();
             case "shop" -> levelOneWonThenAJewelPackBoughtInTheShop();
             default -> fail("no case \"" + name + "\"");
         }
@@ -104,6 +105,17 @@ public final class HostTests {
         GameView.nativeStep(300);
         check(HostCalls.of("setCurrentScene").contains("GamePlay"),
               "after the exception the game goes on into level 1: " + HostCalls.all());
+    }
+
+    static void aMissingOrMistypedHostMethodIsSkipped() throws Exception {
+        startGame();
+        GameProbe.nativeSeed(1);
+        press("btn_play", 260);
+        check(HostCalls.of("clickButton").isEmpty(), "no clickButton(String) to call");
+        check(HostCalls.of("setCurrentScene").equals(List.of("Start", "GamePlay")),
+              "the calls after the missing one go through: " + HostCalls.all());
+        check(GameProbe.nativeTopDialog().equals("TeachDlg"), "level 1 plays on: " + GameProbe.nativeTopDialog());
+        press("btn_close", 60);
     }
 
     static void callbacksFromManyThreadsWhileTheGameSteps() throws Exception {
@@ -186,6 +198,16 @@ public final class HostTests {
         runOnOtherThread(() -> AdsController.rewardedVideoOnRedward(8));
         GameView.nativeStep(180);
         check(GameProbe.nativeLives() == lives + 1, "one life once the flights land: " + GameProbe.nativeLives());
+
+        // Level 2's start dialog: its video item (placement 4) is given, and its button spent.
+        press("btn_close", 60);
+        press("seg1/level2/btn", 60);
+        check(HostCalls.of("setCurrentDialog").contains("level_start"), "level 2's start dialog: " + HostCalls.all());
+        press("item4", 10);
+        check(HostCalls.of("showRewardVideoAds").equals(List.of("8", "4")), "a video for the item: " + HostCalls.all());
+        runOnOtherThread(() -> AdsController.rewardedVideoOnRedward(4));
+        GameView.nativeStep(2);
+        check(!GameProbe.nativeTapButton("item4"), "the video item is given once: its button is spent");
     }
 
     // --- helpers ------------------------------------------------------------------------------
