@@ -204,7 +204,8 @@ void Player::play(SimRun::Result& result) {
     bool turnPending = false;
     bool outOfShots = false;
     int refused = 0;
-    while (_layer->levelResult == 0 && elapsed() < _config.frameCap && !outOfShots && refused < MAX_REFUSED_FIRES) {
+    while (_layer->levelResult == 0 && elapsed() < _config.frameCap && !outOfShots && refused < MAX_REFUSED_FIRES &&
+           !_layer->board->stalled) {
         if (turnPending && turnOver()) {
             if (_trace) _trace->turn(*_level, GameState::_state);
             turnPending = false;
@@ -233,6 +234,7 @@ void Player::play(SimRun::Result& result) {
     _layer->board->onGroupRegistered = nullptr;
     result.outcome = _layer->levelResult > 0   ? SimRun::Outcome::Won
                      : _layer->levelResult < 0 ? SimRun::Outcome::Lost
+                     : _layer->board->stalled  ? SimRun::Outcome::Stalled
                                                : SimRun::Outcome::Unfinished;
     result.score = _level->score;
     result.stars = result.outcome == SimRun::Outcome::Won ? _level->getStar() : 0;
@@ -246,6 +248,7 @@ const char* SimRun::outcomeName(Outcome outcome) {
     switch (outcome) {
     case Outcome::Won: return "won";
     case Outcome::Lost: return "lost";
+    case Outcome::Stalled: return "stalled";
     case Outcome::Unfinished: break;
     }
     return "unfinished";
@@ -254,6 +257,8 @@ const char* SimRun::outcomeName(Outcome outcome) {
 bool SimRun::play(const Config& config, SimTrace* trace, Result& result, std::string& error) {
     result = Result();
     std::srand(config.seed);
+    // Named in the board's line when a turn stalls.
+    Board::runSeed = config.seed;
     eng::FileUtils::getInstance()->setWritablePath(config.dataDir);
     GameClock::setTimeZone("UTC");
     GameClock::setFake(FIXED_NOW);

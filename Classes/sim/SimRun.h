@@ -32,7 +32,8 @@ public:
         unsigned frameCap = DEFAULT_FRAME_CAP;
     };
 
-    enum class Outcome { Won, Lost, Unfinished };
+    // Stalled: the board's turn did not come back for Board::STALL_SECONDS of game time.
+    enum class Outcome { Won, Lost, Unfinished, Stalled };
 
     struct Result {
         Outcome outcome = Outcome::Unfinished;
