@@ -44,6 +44,14 @@ void pay(PendingGrants::Kind kind, int amount) {
     data->setLastEnergyTime(GameClock::now());
 }
 
+// The record and the goods land in one transaction: a run killed in between neither loses a
+// paid grant nor pays it twice at the next start.
+void handOver(PendingGrants::Kind kind, int amount) {
+    const eng::SettingsStore::Transaction both(eng::SettingsStore::getInstance());
+    store(kind, PendingGrants::storedAmount(kind) - amount);
+    pay(kind, amount);
+}
+
 // What this run's open grants account for of the stored total.
 int openAmount(PendingGrants::Kind kind) {
     int sum = 0;
@@ -68,10 +76,7 @@ bool PendingGrants::settle(int id) {
     if (found == grants().end()) return false;
     const Grant grant = found->second;
     grants().erase(found);
-    // The record goes before the goods: a run killed between the two writes loses this one
-    // grant rather than paying it a second time at the next start.
-    store(grant.kind, storedAmount(grant.kind) - grant.amount);
-    pay(grant.kind, grant.amount);
+    handOver(grant.kind, grant.amount);
     return true;
 }
 
@@ -86,8 +91,7 @@ void PendingGrants::settleStored() {
         const int orphaned = storedAmount(kind) - openAmount(kind);
         if (orphaned <= 0) continue;
         eng::log("PendingGrants: %d %s left by an earlier run handed over", orphaned, storeKey(kind));
-        store(kind, storedAmount(kind) - orphaned);
-        pay(kind, orphaned);
+        handOver(kind, orphaned);
     }
 }
 
