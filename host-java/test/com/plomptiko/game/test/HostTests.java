@@ -172,6 +172,7 @@ public final class HostTests {
         press("btn_get", 90);
         press("btn_continue", 400);
         check(HostCalls.of("setCurrentScene").contains("LevelMap"), "the map: " + HostCalls.all());
+        check(HostCalls.of("setCurrentDialog").contains("spinner_dlg"), "the wheel greets the map: " + HostCalls.all());
         press("btn_close", 60);
         press("jewel_bar/btn_plus", 60);
         check(HostCalls.of("setCurrentDialog").contains("jewel_shop"), "the jewel shop opens: " + HostCalls.all());
@@ -208,6 +209,18 @@ public final class HostTests {
         runOnOtherThread(() -> AdsController.rewardedVideoOnRedward(4));
         GameView.nativeStep(2);
         check(!GameProbe.nativeTapButton("item4"), "the video item is given once: its button is spent");
+
+        // The wheel again: the day's free spin, then a spin for a video (placement 32).
+        press("btn_close", 60);
+        press("btn_spinner", 60);
+        press("btn_spin", 460);
+        press("btn_get", 120);
+        press("btn_spin", 10);
+        check(HostCalls.of("showRewardVideoAds").equals(List.of("8", "4", "32")), "a video for a spin: " + HostCalls.all());
+        runOnOtherThread(() -> AdsController.rewardedVideoOnRedward(32));
+        GameView.nativeStep(460);
+        // The wheel turned for the video: its prize is there to take.
+        press("btn_get", 120);
     }
 
     // --- helpers ------------------------------------------------------------------------------
