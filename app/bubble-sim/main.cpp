@@ -52,6 +52,7 @@ int simulate(const SimOptions& options, SimSetup& setup) {
     const auto wallStart = std::chrono::steady_clock::now();
     SimTrace trace(stdout);
     Totals totals;
+    int stalled = 0;
     for (int i = 0; i < options.runs; ++i) {
         SimRun::Config config;
         config.levelNumber = setup.levelNumber();
@@ -76,6 +77,11 @@ int simulate(const SimOptions& options, SimSetup& setup) {
         totals.moves += result.movesUsed;
         totals.stars += result.stars;
         totals.frames += result.frames;
+        if (result.outcome == SimRun::Outcome::Stalled) {
+            ++stalled;
+            std::fprintf(stderr, "%s: %s: seed %u: the board's turn stalled\n", PROGRAM, options.level.c_str(),
+                         config.seed);
+        }
         if (!options.runsGiven && !options.trace) {
             std::printf("result=%s score=%d stars=%d movesUsed=%d frames=%u\n", SimRun::outcomeName(result.outcome),
                         result.score, result.stars, result.movesUsed, result.frames);
@@ -84,7 +90,8 @@ int simulate(const SimOptions& options, SimSetup& setup) {
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
     if (options.runsGiven) printSummary(totals, wall.count());
-    return 0;
+    // A run whose board never gave the turn back is a fault of the game, not a result.
+    return stalled > 0 ? FAILURE_STATUS : 0;
 }
 
 // Days of the spin wheel on a new player (or the one kept under --data).
