@@ -101,6 +101,10 @@ BUBBLE_JNI_EXPORT void JNICALL Java_com_plomptiko_game_GameView_nativeStep(JNIEn
     JniGame::step(frames);
 }
 
+BUBBLE_JNI_EXPORT void JNICALL Java_com_plomptiko_game_GameView_nativePause(JNIEnv*, jclass) { JniGame::pause(); }
+
+BUBBLE_JNI_EXPORT void JNICALL Java_com_plomptiko_game_GameView_nativeResume(JNIEnv*, jclass) { JniGame::resume(); }
+
 BUBBLE_JNI_EXPORT void JNICALL Java_com_plomptiko_game_GameView_nativeTap(JNIEnv*, jclass, jfloat x, jfloat y) {
     JniGame::tap(x, y);
 }

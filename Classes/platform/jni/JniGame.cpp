@@ -91,6 +91,16 @@ void JniGame::step(int frames) {
     if (run().app) run().app->step(frames);
 }
 
+void JniGame::pause() {
+    AppDelegate* delegate = NativeEntry::getDelegate();
+    if (run().app && delegate) delegate->applicationDidEnterBackground();
+}
+
+void JniGame::resume() {
+    AppDelegate* delegate = NativeEntry::getDelegate();
+    if (run().app && delegate) delegate->applicationWillEnterForeground();
+}
+
 void JniGame::tap(float x, float y) {
     if (run().app) run().app->tap(eng::Vec2(x, y));
 }

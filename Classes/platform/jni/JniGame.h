@@ -17,6 +17,10 @@ public:
     static bool create(const std::string& writablePath, const std::vector<std::string>& searchPaths);
     // Game thread. Steps `frames` frames of 1/60 s (none when the game is not running).
     static void step(int frames);
+    // Game thread. The app went to the background / came back: the delegate pauses or resumes
+    // the game (host answers still act while paused).
+    static void pause();
+    static void resume();
     // Game thread. Press and release at a design-area point, then one frame.
     static void tap(float x, float y);
     // Game thread. Press at one point, move to another over `frames` frames, release there.

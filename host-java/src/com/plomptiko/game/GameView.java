@@ -10,6 +10,12 @@ public final class GameView {
     /** Steps frames of 1/60 s on the calling thread, the game thread. */
     public static native void nativeStep(int frames);
 
+    /** The activity went to the background (onPause). */
+    public static native void nativePause();
+
+    /** The activity came back (onResume). */
+    public static native void nativeResume();
+
     /** Press and release at a point of the 720 x 1280 design area (origin bottom left). */
     public static native void nativeTap(float x, float y);
 

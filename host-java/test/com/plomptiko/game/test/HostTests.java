@@ -32,6 +32,7 @@ public final class HostTests {
             case "hostThrows" -> anExceptionInTheHostIsClearedAndTheGameGoesOn();
             case "hammer" -> callbacksFromManyThreadsWhileTheGameSteps();
             case "brokenHost" -> aMissingOrMistypedHostMethodIsSkipped();
+            case "pause" -> aPausedGameStandsStillAndGoesOnWhenResumed();
             case "shop" -> levelOneWonThenAJewelPackBoughtInTheShop();
             default -> fail("no case \"" + name + "\"");
         }
@@ -46,6 +47,17 @@ public final class HostTests {
         startGame();
         check(HostCalls.of("setCurrentScene").contains("Start"), "the title screen reports \"Start\": " + HostCalls.all());
         check(AdsController.getTopLevel() == 1, "a new player's top level is 1");
+    }
+
+    static void aPausedGameStandsStillAndGoesOnWhenResumed() throws Exception {
+        AppActivity.nativeInit();
+        check(GameView.nativeCreate(tempDir(), searchPaths()), "the game starts");
+        GameView.nativePause();
+        GameView.nativeStep(PRELOAD_FRAMES + 10);
+        check(HostCalls.of("setCurrentScene").isEmpty(), "the preload stands still in the background: " + HostCalls.all());
+        GameView.nativeResume();
+        GameView.nativeStep(PRELOAD_FRAMES + 10);
+        check(HostCalls.of("setCurrentScene").equals(List.of("Start")), "back in front it goes on: " + HostCalls.all());
     }
 
     static void purchaseAnsweredFromAnotherThreadPaysOnTheNextFrame() throws Exception {
