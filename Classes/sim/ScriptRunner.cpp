@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include "core/GameClock.h"
 #include "engine/files/FileUtils.h"
 #include "sim/GameDriver.h"
 
@@ -27,6 +28,17 @@ bool parseFrames(const std::string& text, int& out) {
     long value = std::strtol(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || value < 1 || value > ScriptRunner::MAX_FRAMES) return false;
     out = int(value);
+    return true;
+}
+
+// "+SECONDS": the sign is required so the line reads as a step forward, never a time of day.
+bool parseClockStep(const std::string& text, long long& out) {
+    if (text.size() < 2 || text[0] != '+' || text[1] < '0' || text[1] > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(text.c_str() + 1, &end, 10);
+    if (errno != 0 || *end != '\0' || value < 1 || value > ScriptRunner::MAX_CLOCK_SECONDS) return false;
+    out = value;
     return true;
 }
 
@@ -101,6 +113,12 @@ bool ScriptRunner::parseLine(const std::string& line, Command& out, std::string&
             error = "back takes nothing after it";
             return false;
         }
+    } else if (verb == "clock") {
+        out.kind = Command::Kind::Clock;
+        if (args != 1 || !parseClockStep(w[1], out.seconds)) {
+            error = "clock wants +SECONDS from 1 to " + std::to_string(MAX_CLOCK_SECONDS);
+            return false;
+        }
     } else if (verb == "shot") {
         out.kind = Command::Kind::Shot;
         if (args != 1 || !endsWithPng(w[1])) {
@@ -116,7 +134,7 @@ bool ScriptRunner::parseLine(const std::string& line, Command& out, std::string&
         out.kind = w[1] == "scene" ? Command::Kind::ExpectScene : Command::Kind::ExpectDialog;
         out.text = w[2];
     } else {
-        error = "unknown command '" + verb + "' (wait, tap, drag, back, shot, expect)";
+        error = "unknown command '" + verb + "' (wait, tap, drag, back, clock, shot, expect)";
         return false;
     }
     return true;
@@ -169,6 +187,7 @@ bool ScriptRunner::runOne(GameDriver& driver, const Command& command, std::strin
         return false;
     case Command::Kind::Drag: driver.drag(command.from, command.to, command.frames); return true;
     case Command::Kind::Back: driver.back(); return true;
+    case Command::Kind::Clock: GameClock::advance(command.seconds); return true;
     case Command::Kind::Shot:
         if (driver.picture(command.text)) return true;
         error = "the picture " + command.text + " cannot be written";

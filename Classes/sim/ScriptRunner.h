@@ -16,6 +16,8 @@ class GameDriver;
 //                                   the one inside "bar")
 //   drag X1 Y1 X2 Y2 FRAMES         press at (X1, Y1), move to (X2, Y2) over FRAMES frames, release
 //   back                            the back key, then one frame
+//   clock +SECONDS                  moves the game clock SECONDS forward at once, no frame stepped
+//                                   (a later weekday's calendar rules: "clock +172800" is Wednesday)
 //   shot FILE.png                   draw one frame and write it to FILE.png
 //   expect scene NAME               the screen last reported is NAME ("Start", "LevelMap", "GamePlay")
 //   expect dialog NAME              the topmost dialog is NAME: its analytics name ("level_start",
@@ -29,14 +31,18 @@ public:
     static constexpr int BAD_SCRIPT_STATUS = 2;
     // An hour of frames in one wait or drag is a typo.
     static constexpr int MAX_FRAMES = 60 * 60 * 60;
+    // A year is the furthest one clock step goes; more is a typo.
+    static constexpr long long MAX_CLOCK_SECONDS = 366LL * 86400;
     // Far above any script a person writes.
     static constexpr std::size_t MAX_SCRIPT_BYTES = 4u << 20;
 
     struct Command {
-        enum class Kind { Wait, Tap, TapButton, Drag, Back, Shot, ExpectScene, ExpectDialog };
+        enum class Kind { Wait, Tap, TapButton, Drag, Back, Clock, Shot, ExpectScene, ExpectDialog };
         Kind kind = Kind::Wait;
         int line = 0;
         int frames = 0;
+        // `clock`: the seconds the game clock moves forward.
+        long long seconds = 0;
         eng::Vec2 from;
         eng::Vec2 to;
         // The file, the scene or dialog name, or the button name.

@@ -73,7 +73,8 @@ std::string CommandLine::usage(const std::string& program) {
            "  --frames N           frames of 1/60 s to draw before the screenshot (default " +
            std::to_string(DEFAULT_SCREENSHOT_FRAMES) + ")\n"
            "  --script FILE        run without a display and follow FILE, one command a line: wait FRAMES,\n"
-           "                       tap X Y, tap NAME, drag X1 Y1 X2 Y2 FRAMES, back, shot FILE.png,\n"
+           "                       tap X Y, tap NAME, drag X1 Y1 X2 Y2 FRAMES, back, clock +SECONDS (the\n"
+           "                       game clock moved forward at once), shot FILE.png,\n"
            "                       expect scene NAME, expect dialog NAME (design units, 720 x 1280, y up);\n"
            "                       exit 1 when an expectation fails, 2 for a bad script line\n"
            "  --help               this text\n";

@@ -3,6 +3,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "core/GameClock.h"
+#include "engine/platform/HeadlessApp.h"
+#include "sim/GameDriver.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -72,6 +75,13 @@ TEST(ScriptRunnerTest, ABadLineIsOneErrorNamingItsLine) {
         {"expect scene", "line 1: expect wants"},
         {"expect popup level_start", "line 1: expect wants"},
         {"expect dialog a b", "line 1: expect wants"},
+        {"clock", "line 1: clock wants +SECONDS"},
+        {"clock 60", "line 1: clock wants +SECONDS"},
+        {"clock -60", "line 1: clock wants +SECONDS"},
+        {"clock +0", "line 1: clock wants +SECONDS"},
+        {"clock +1d", "line 1: clock wants +SECONDS"},
+        {"clock +31622401", "line 1: clock wants +SECONDS"},
+        {"clock +60 +60", "line 1: clock wants +SECONDS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -82,6 +92,30 @@ TEST(ScriptRunnerTest, ABadLineIsOneErrorNamingItsLine) {
         EXPECT_EQ(error.find('\n'), std::string::npos);
         EXPECT_TRUE(commands.empty());
     }
+}
+
+TEST(ScriptRunnerTest, ClockMovesTheGameClockForwardWithoutFrames) {
+    std::vector<ScriptRunner::Command> commands;
+    std::string error;
+    ASSERT_TRUE(ScriptRunner::parse("clock +172800\nclock +31622400\n", commands, error)) << error;
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].kind, Kind::Clock);
+    EXPECT_EQ(commands[0].seconds, 172800);
+    EXPECT_EQ(commands[1].seconds, 31622400);
+
+    eng::HeadlessApp app;
+    app.director().setRenderer(nullptr);
+    GameDriver driver(app.director());
+    GameClock::setTimeZone("UTC");
+    // Monday 1 January 2024, 12:00 UTC.
+    GameClock::setFake(1704110400);
+    ASSERT_TRUE(ScriptRunner::parse("clock +172800\n", commands, error)) << error;
+    EXPECT_TRUE(ScriptRunner::run(driver, commands, error)) << error;
+    EXPECT_EQ(GameClock::now(), 1704110400 + 172800);
+    EXPECT_EQ(GameClock::localWeekday(GameClock::now()), 3);
+    EXPECT_EQ(driver.frames(), 0u);
+    GameClock::clearFake();
+    GameClock::setTimeZone("");
 }
 
 TEST(ScriptRunnerTest, LoadNamesTheFileInItsErrors) {
@@ -98,7 +132,7 @@ TEST(ScriptRunnerTest, LoadNamesTheFileInItsErrors) {
     const std::string bad = env.writablePath() + "bad.txt";
     std::ofstream(bad) << "wait 5\nfly away\n";
     EXPECT_FALSE(ScriptRunner::load(bad, commands, error));
-    EXPECT_EQ(error, bad + ": line 2: unknown command 'fly' (wait, tap, drag, back, shot, expect)");
+    EXPECT_EQ(error, bad + ": line 2: unknown command 'fly' (wait, tap, drag, back, clock, shot, expect)");
 
     const std::string good = env.writablePath() + "good.txt";
     std::ofstream(good) << "wait 5\nback\n";
