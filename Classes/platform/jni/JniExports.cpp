@@ -145,3 +145,12 @@ BUBBLE_JNI_EXPORT jint JNICALL Java_com_plomptiko_game_GameProbe_nativeJewels(JN
 BUBBLE_JNI_EXPORT jint JNICALL Java_com_plomptiko_game_GameProbe_nativeLives(JNIEnv*, jclass) {
     return JniGame::lives();
 }
+
+// A key code as eng::KeyCode numbers it (the level's tester key, Digit1, is 77).
+BUBBLE_JNI_EXPORT void JNICALL Java_com_plomptiko_game_GameProbe_nativePressKey(JNIEnv*, jclass, jint code) {
+    JniGame::pressKey(code);
+}
+
+BUBBLE_JNI_EXPORT jint JNICALL Java_com_plomptiko_game_GameProbe_nativeMovesLeft(JNIEnv*, jclass) {
+    return JniGame::movesLeft();
+}

@@ -13,6 +13,8 @@
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/SettingsStore.h"
+#include "gameplay/GamePlayLayer.h"
+#include "level/Level.h"
 #include "level/LevelManager.h"
 #include "platform/NativeEntry.h"
 #include "platform/VumoBridge.h"
@@ -117,6 +119,15 @@ bool JniGame::tapButton(const std::string& name) {
 }
 
 std::string JniGame::topDialog() { return run().driver ? run().driver->topDialogClass() : std::string(); }
+
+void JniGame::pressKey(int code) {
+    if (run().app) run().app->pressKey(static_cast<eng::KeyCode>(code));
+}
+
+int JniGame::movesLeft() {
+    GamePlayLayer* layer = run().app ? GamePlayLayer::_instance : nullptr;
+    return layer && layer->level ? layer->level->remainMove : -1;
+}
 
 int JniGame::jewels() {
     GameData* data = run().app ? GameData::getInstance() : nullptr;

@@ -29,6 +29,10 @@ public:
     static bool tapButton(const std::string& name);
     // Game thread. The class of the topmost open dialog, "" when none or not running.
     static std::string topDialog();
+    // Game thread. Press and release a key (eng::KeyCode's value), then one frame.
+    static void pressKey(int code);
+    // Game thread. The moves left in the level being played, -1 when no level is played.
+    static int movesLeft();
     // Game thread. The player's jewels, -1 when the game is not running.
     static int jewels();
     // Game thread. The player's lives, -1 when the game is not running.

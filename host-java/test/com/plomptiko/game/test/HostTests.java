@@ -34,6 +34,7 @@ public final class HostTests {
             case "brokenHost" -> aMissingOrMistypedHostMethodIsSkipped();
             case "pause" -> aPausedGameStandsStillAndGoesOnWhenResumed();
             case "shop" -> levelOneWonThenAJewelPackBoughtInTheShop();
+            case "outOfMovesVideo" -> outOfMovesVideoAnsweredFromAnotherThreadGivesFiveMoves();
             default -> fail("no case \"" + name + "\"");
         }
         GameView.nativeDestroy();
@@ -233,6 +234,32 @@ public final class HostTests {
         GameView.nativeStep(460);
         // The wheel turned for the video: its prize is there to take.
         press("btn_get", 120);
+    }
+
+    static void outOfMovesVideoAnsweredFromAnotherThreadGivesFiveMoves() throws Exception {
+        startGame();
+        GameProbe.nativeSeed(1);
+        press("btn_play", 260);
+        press("btn_close", 60);
+        check(GameProbe.nativeMovesLeft() > 0, "level 1 starts with moves: " + GameProbe.nativeMovesLeft());
+        // The level's tester key (Digit1, key code 77) spends every move; the bubble already in
+        // the cannon is the last shot, and the level ends out of moves after it.
+        GameProbe.nativePressKey(77);
+        GameView.nativeDrag(360, 600, 95, 960, 10);
+        GameView.nativeStep(150);
+        check(GameProbe.nativeMovesLeft() == 0, "no moves left: " + GameProbe.nativeMovesLeft());
+        check(GameProbe.nativeTopDialog().equals("OutofMovesDialog"), "the out-of-moves offer: " + GameProbe.nativeTopDialog());
+        int jewels = GameProbe.nativeJewels();
+        // The offer's video (placement 2), reported as watched on another thread.
+        runOnOtherThread(() -> AdsController.rewardedVideoOnRedward(2));
+        check(GameProbe.nativeMovesLeft() == 0, "nothing is given off the game thread");
+        GameView.nativeStep(60);
+        check(GameProbe.nativeMovesLeft() == 5, "five moves for the video: " + GameProbe.nativeMovesLeft());
+        check(GameProbe.nativeJewels() == jewels, "the video's moves cost no jewels: " + GameProbe.nativeJewels());
+        check(GameProbe.nativeTopDialog().isEmpty(), "the offer closed: " + GameProbe.nativeTopDialog());
+        runOnOtherThread(() -> AdsController.rewardedVideoOnRedward(2));
+        GameView.nativeStep(60);
+        check(GameProbe.nativeMovesLeft() == 5, "a late second report gives nothing: " + GameProbe.nativeMovesLeft());
     }
 
     // --- helpers ------------------------------------------------------------------------------
