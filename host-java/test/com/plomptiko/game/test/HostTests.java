@@ -35,6 +35,7 @@ public final class HostTests {
             case "pause" -> aPausedGameStandsStillAndGoesOnWhenResumed();
             case "shop" -> levelOneWonThenAJewelPackBoughtInTheShop();
             case "outOfMovesVideo" -> outOfMovesVideoAnsweredFromAnotherThreadGivesFiveMoves();
+            case "questVideo" -> questVideoAnsweredFromAnotherThreadRefreshesTheWaitingSlot();
             default -> fail("no case \"" + name + "\"");
         }
         GameView.nativeDestroy();
@@ -260,6 +261,40 @@ public final class HostTests {
         runOnOtherThread(() -> AdsController.rewardedVideoOnRedward(2));
         GameView.nativeStep(60);
         check(GameProbe.nativeMovesLeft() == 5, "a late second report gives nothing: " + GameProbe.nativeMovesLeft());
+    }
+
+    static void questVideoAnsweredFromAnotherThreadRefreshesTheWaitingSlot() throws Exception {
+        startGame();
+        GameProbe.nativeSeed(1);
+        press("btn_play", 260);
+        press("btn_close", 60);
+        for (float[] at : new float[][] {{95, 960}, {540, 930}, {405, 880}, {300, 930}}) {
+            GameView.nativeDrag(360, 600, at[0], at[1], 10);
+            GameView.nativeStep(150);
+        }
+        GameView.nativeStep(410);
+        press("btn_get", 90);
+        press("btn_continue", 400);
+        check(HostCalls.of("setCurrentScene").contains("LevelMap"), "level 1 won, the map: " + HostCalls.all());
+        press("btn_close", 60);
+        press("btn_quest", 60);
+        check(GameProbe.nativeTopDialog().equals("QuestsDialog"), "the quests open: " + GameProbe.nativeTopDialog());
+        // A refreshed quest leaves its slot waiting, with a video to skip the wait.
+        press("quest1/btn_refresh", 30);
+        check(!GameProbe.nativeTapButton("quest1/btn_refresh"), "the waiting slot offers no refresh");
+        int jewels = GameProbe.nativeJewels();
+        press("quest1/btn_movie", 10);
+        check(HostCalls.of("showRewardVideoAds").equals(List.of("64")), "the first slot's video: " + HostCalls.all());
+        runOnOtherThread(() -> AdsController.rewardedVideoOnRedward(64));
+        check(!GameProbe.nativeTapButton("quest1/btn_refresh"), "nothing changes off the game thread");
+        GameView.nativeStep(2);
+        check(!GameProbe.nativeTapButton("quest1/btn_movie"), "the slot waits no more: no video to watch");
+        check(GameProbe.nativeJewels() == jewels, "the video's refresh costs no jewels: " + GameProbe.nativeJewels());
+        check(GameProbe.nativeTopDialog().equals("QuestsDialog"), "the quests stay open: " + GameProbe.nativeTopDialog());
+        // The slot holds a new ongoing quest: it can be refreshed again, and waits again.
+        press("quest1/btn_refresh", 30);
+        check(GameProbe.nativeTapButton("quest1/btn_movie"), "the refreshed slot waits again");
+        GameView.nativeStep(2);
     }
 
     // --- helpers ------------------------------------------------------------------------------
