@@ -34,18 +34,6 @@ constexpr float MAP_DRAG = 480.0f;
 constexpr int MAP_DRAG_FRAMES = 12;
 constexpr int FRAMES_AFTER_DRAG = 45;
 
-// The layer of this kind in the running scene: what is on screen, whatever class-wide
-// pointers say.
-template <typename T>
-T* onScreen(GameDriver& driver) {
-    eng::Scene* scene = driver.director().getRunningScene();
-    if (!scene) return nullptr;
-    for (eng::Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<T*>(child)) return layer;
-    }
-    return nullptr;
-}
-
 bool shownInTree(const eng::Node* node) {
     for (; node; node = node->getParent()) {
         if (!node->isVisible()) return false;
@@ -71,44 +59,13 @@ CampaignPlan::Purse Campaign::purse() const {
     return purse;
 }
 
-void Campaign::noteReports() {
-    const std::vector<GameDriver::Report>& reports = _driver.reports();
-    for (; _reportsSeen < reports.size(); ++_reportsSeen) {
-        const GameDriver::Report& report = reports[_reportsSeen];
-        if (_trace) {
-            if (report.scene) {
-                _trace->scene(report.name);
-            } else {
-                _trace->dialog(report.name);
-            }
-        }
-        GamePlayLayer* level = onScreen<GamePlayLayer>(_driver);
-        if (report.scene && report.name == "GamePlay" && level) {
-            ++_attempts;
-            _levelEnded = false;
-            _levelStartFrame = _driver.frames();
-            _bot.levelStarted(*level);
-        }
-    }
-}
-
-void Campaign::notePlay() {
-    GamePlayLayer* layer = onScreen<GamePlayLayer>(_driver);
-    if (_levelEnded || !layer) return;
-    _bot.update(*layer);
-    if (layer->levelResult == 0) return;
-    _levelEnded = true;
-    if (layer->levelResult > 0) ++_passed;
-    _bot.levelEnded(*layer, _driver.frames() - _levelStartFrame);
-}
-
 std::string Campaign::signature() {
     const CampaignPlan::Purse now = purse();
     std::string text = _driver.currentScene();
     text += '|' + _driver.topDialogClass();
     text += '|' + std::to_string(now.lives) + '|' + std::to_string(now.coins) + '|' + std::to_string(now.jewels);
     text += '|' + std::to_string(GameData::getInstance()->getTopLevel()) + '|' + std::to_string(_bot.shots());
-    text += '|' + std::to_string(_attempts);
+    text += '|' + std::to_string(_levels.attempts());
     return text;
 }
 
@@ -190,12 +147,12 @@ void Campaign::onMap(LevelSelectScene& map) {
 }
 
 void Campaign::inLevel(GamePlayLayer* layer) {
-    if (!_levelEnded && _bot.followBoosterTutorial(_driver, *layer)) {
+    if (!_levels.levelEnded() && _bot.followBoosterTutorial(_driver, *layer)) {
         _driver.step(FRAMES_AFTER_TAP);
         return;
     }
-    if (!_levelEnded && _bot.fireArmedRocket(_driver, *layer)) return;
-    const bool ready = !_levelEnded && CampaignBot::readyToShoot(*layer);
+    if (!_levels.levelEnded() && _bot.fireArmedRocket(_driver, *layer)) return;
+    const bool ready = !_levels.levelEnded() && CampaignBot::readyToShoot(*layer);
     if (ready && _config.spend == CampaignPlan::Spend::Affordable && _bot.useBooster(_driver, *layer, purse().jewels)) {
         _driver.step(FRAMES_AFTER_TAP);
         return;
@@ -212,11 +169,11 @@ void Campaign::act() {
         answerDialog(top);
         return;
     }
-    if (GamePlayLayer* level = onScreen<GamePlayLayer>(_driver)) {
+    if (GamePlayLayer* level = _driver.layerOnScreen<GamePlayLayer>()) {
         inLevel(level);
         return;
     }
-    if (LevelSelectScene* map = onScreen<LevelSelectScene>(_driver)) {
+    if (LevelSelectScene* map = _driver.layerOnScreen<LevelSelectScene>()) {
         onMap(*map);
         return;
     }
@@ -233,7 +190,7 @@ std::string Campaign::where() {
 
 // What a level that holds the bot looks like: the run state and the cannon.
 std::string Campaign::describeLevel() {
-    GamePlayLayer* layer = onScreen<GamePlayLayer>(_driver);
+    GamePlayLayer* layer = _driver.layerOnScreen<GamePlayLayer>();
     if (!layer) return "";
     return " (level " + std::to_string(layer->level->levelNumber) + ": state " + std::to_string(GameState::_state) +
            (GameState::_isPaused ? ", paused" : "") + (GameState::_isEnded ? ", ended" : "") +
@@ -244,10 +201,10 @@ std::string Campaign::describeLevel() {
 
 void Campaign::fill(Result& result) const {
     GameData* data = GameData::getInstance();
-    result.passed = _passed;
-    result.done = _passed >= _config.levels;
+    result.passed = _levels.passed();
+    result.done = _levels.passed() >= _config.levels;
     result.topLevel = data->getTopLevel();
-    result.attempts = _attempts;
+    result.attempts = _levels.attempts();
     result.coins = data->getCoin();
     result.jewels = data->getJewel();
     result.lives = data->getEnergy();
@@ -260,11 +217,11 @@ Campaign::Result Campaign::run() {
     std::string last;
     unsigned lastChange = _driver.frames();
     while (true) {
-        noteReports();
-        notePlay();
-        if (_passed >= _config.levels) break;
+        _levels.noteReports(_driver, _trace, _bot);
+        _levels.notePlay(_driver, _bot);
+        if (_levels.passed() >= _config.levels) break;
         // A board that says its turn has stalled will not come back: stuck at once.
-        GamePlayLayer* level = onScreen<GamePlayLayer>(_driver);
+        GamePlayLayer* level = _driver.layerOnScreen<GamePlayLayer>();
         const bool stalled = level && level->board && level->board->stalled;
         const std::string now = signature();
         if (stalled) {

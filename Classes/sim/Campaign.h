@@ -4,6 +4,7 @@
 #include "engine/base/RefPtr.h"
 #include "sim/CampaignBot.h"
 #include "sim/CampaignPlan.h"
+#include "sim/LevelAttempts.h"
 
 class CampaignTrace;
 class GameDriver;
@@ -75,8 +76,6 @@ private:
     // Taps the first step of `plan` that is allowed and on screen under `root`.
     bool tapPlanned(const CampaignPlan::DialogPlan& plan, Popup* root);
     eng::Node* levelButton(LevelSelectScene& map, int level);
-    void noteReports();
-    void notePlay();
     // What is on screen and in the purse; a change is progress.
     std::string signature();
     CampaignPlan::Purse purse() const;
@@ -89,11 +88,7 @@ private:
     Config _config;
     CampaignTrace* _trace;
     CampaignBot _bot;
-    size_t _reportsSeen = 0;
-    bool _levelEnded = true;
-    unsigned _levelStartFrame = 0;
-    int _passed = 0;
-    int _attempts = 0;
+    LevelAttempts _levels;
     int _lifeWait = 0;
     // The dialog the `once` steps were pressed in, and those steps.
     eng::RefPtr<Popup> _planDialog;

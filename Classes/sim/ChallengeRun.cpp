@@ -19,6 +19,7 @@
 #include "sim/CampaignPlan.h"
 #include "sim/CampaignTrace.h"
 #include "sim/GameDriver.h"
+#include "sim/LevelAttempts.h"
 #include "ui/Popup.h"
 
 namespace {
@@ -33,16 +34,6 @@ constexpr int FRAMES_IN_LEVEL = 2;
 // walks the indicator to the next level by itself; a press before that would open the next
 // start dialog twice. The screen must have been quiet this long before the bot presses.
 constexpr unsigned QUIET_FRAMES = 90;
-
-template <typename T>
-T* onScreen(GameDriver& driver) {
-    eng::Scene* scene = driver.director().getRunningScene();
-    if (!scene) return nullptr;
-    for (eng::Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<T*>(child)) return layer;
-    }
-    return nullptr;
-}
 
 // A player who has come this far: the stored top level, written before the game loads it.
 void makePlayer(const std::string& dataDir) {
@@ -97,8 +88,6 @@ public:
 
 private:
     void act();
-    void noteReports();
-    void notePlay();
     void answerDialog(Popup* top);
     bool tapPlanned(const CampaignPlan::DialogPlan& plan, Popup* root);
     void inLevel(GamePlayLayer& layer);
@@ -113,55 +102,15 @@ private:
     CampaignTrace* _trace;
     CampaignBot _bot;
     int _type = 0;
-    size_t _reportsSeen = 0;
-    bool _levelEnded = true;
-    unsigned _levelStartFrame = 0;
-    int _attempts = 0;
-    int _passed = 0;
+    LevelAttempts _levels;
     int _gifts = 0;
     bool _bonus = false;
-    bool _lost = false;
     // The first frame of the challenge screen's current quiet spell (no dialog, not moving).
     unsigned _quietSince = 0;
     bool _quiet = false;
     eng::RefPtr<Popup> _planDialog;
     std::set<std::string> _pressed;
 };
-
-void ChallengePlayer::noteReports() {
-    const std::vector<GameDriver::Report>& reports = _driver.reports();
-    for (; _reportsSeen < reports.size(); ++_reportsSeen) {
-        const GameDriver::Report& report = reports[_reportsSeen];
-        if (_trace) {
-            if (report.scene) {
-                _trace->scene(report.name);
-            } else {
-                _trace->dialog(report.name);
-            }
-        }
-        GamePlayLayer* level = onScreen<GamePlayLayer>(_driver);
-        if (report.scene && report.name == "GamePlay" && level) {
-            ++_attempts;
-            _levelEnded = false;
-            _levelStartFrame = _driver.frames();
-            _bot.levelStarted(*level);
-        }
-    }
-}
-
-void ChallengePlayer::notePlay() {
-    GamePlayLayer* layer = onScreen<GamePlayLayer>(_driver);
-    if (_levelEnded || !layer) return;
-    _bot.update(*layer);
-    if (layer->levelResult == 0) return;
-    _levelEnded = true;
-    if (layer->levelResult > 0) {
-        ++_passed;
-    } else {
-        _lost = true;
-    }
-    _bot.levelEnded(*layer, _driver.frames() - _levelStartFrame);
-}
 
 bool ChallengePlayer::tap(const std::string& button) {
     if (!_driver.tapButton(button)) return false;
@@ -193,7 +142,7 @@ bool ChallengePlayer::tapPlanned(const CampaignPlan::DialogPlan& plan, Popup* ro
 
 void ChallengePlayer::answerDialog(Popup* top) {
     // The map may offer its own top level on arrival; the run plays the challenge's levels.
-    if (onScreen<LevelSelectScene>(_driver) && _driver.topDialogClass() == "LevelStartDialog") {
+    if (_driver.layerOnScreen<LevelSelectScene>() && _driver.topDialogClass() == "LevelStartDialog") {
         if (eng::Node* close = _driver.findButtonIn(top, "btn_close")) {
             _driver.tap(GameDriver::worldCentre(close));
             _driver.step(FRAMES_AFTER_TAP);
@@ -215,12 +164,12 @@ void ChallengePlayer::answerDialog(Popup* top) {
 }
 
 void ChallengePlayer::inLevel(GamePlayLayer& layer) {
-    if (!_levelEnded && _bot.followBoosterTutorial(_driver, layer)) {
+    if (!_levels.levelEnded() && _bot.followBoosterTutorial(_driver, layer)) {
         _driver.step(FRAMES_AFTER_TAP);
         return;
     }
-    if (!_levelEnded && _bot.fireArmedRocket(_driver, layer)) return;
-    if (!_levelEnded && CampaignBot::readyToShoot(layer)) {
+    if (!_levels.levelEnded() && _bot.fireArmedRocket(_driver, layer)) return;
+    if (!_levels.levelEnded() && CampaignBot::readyToShoot(layer)) {
         _bot.shoot(_driver, layer);
         return;
     }
@@ -261,17 +210,17 @@ void ChallengePlayer::act() {
         answerDialog(top);
         return;
     }
-    if (GamePlayLayer* level = onScreen<GamePlayLayer>(_driver)) {
+    if (GamePlayLayer* level = _driver.layerOnScreen<GamePlayLayer>()) {
         _quiet = false;
         inLevel(*level);
         return;
     }
-    if (ChallengeScene* scene = onScreen<ChallengeScene>(_driver)) {
+    if (ChallengeScene* scene = _driver.layerOnScreen<ChallengeScene>()) {
         onChallengeScene(*scene);
         return;
     }
     _quiet = false;
-    if (onScreen<LevelSelectScene>(_driver)) {
+    if (_driver.layerOnScreen<LevelSelectScene>()) {
         if (!tap("btn_challenge")) _driver.step(FRAMES_WAITING);
         return;
     }
@@ -282,15 +231,15 @@ void ChallengePlayer::act() {
 std::string ChallengePlayer::signature() {
     GameData* data = GameData::getInstance();
     std::string text = _driver.currentScene() + '|' + _driver.topDialogClass();
-    text += '|' + std::to_string(onScreen<ChallengeScene>(_driver) != nullptr);
+    text += '|' + std::to_string(_driver.layerOnScreen<ChallengeScene>() != nullptr);
     text += '|' + std::to_string(data->getChallengeLevelIndex()) + '|' + std::to_string(data->getCoin());
-    text += '|' + std::to_string(_bot.shots()) + '|' + std::to_string(_attempts);
+    text += '|' + std::to_string(_bot.shots()) + '|' + std::to_string(_levels.attempts());
     return text;
 }
 
 std::string ChallengePlayer::where() {
     const std::string dialog = _driver.topDialogClass();
-    const std::string screen = onScreen<ChallengeScene>(_driver) ? std::string("ChallengeScene")
+    const std::string screen = _driver.layerOnScreen<ChallengeScene>() ? std::string("ChallengeScene")
                                : _driver.currentScene().empty() ? std::string("an unreported screen")
                                                                 : _driver.currentScene();
     return screen + (dialog.empty() ? "" : " under " + dialog) + " at challenge index " +
@@ -300,11 +249,11 @@ std::string ChallengePlayer::where() {
 void ChallengePlayer::play(ChallengeRun::Result& result) {
     std::string last;
     unsigned lastChange = _driver.frames();
-    while (!_bonus && !_lost) {
-        noteReports();
-        notePlay();
-        if (_lost) break;
-        GamePlayLayer* level = onScreen<GamePlayLayer>(_driver);
+    while (!_bonus && _levels.lost() == 0) {
+        _levels.noteReports(_driver, _trace, _bot);
+        _levels.notePlay(_driver, _bot);
+        if (_levels.lost() > 0) break;
+        GamePlayLayer* level = _driver.layerOnScreen<GamePlayLayer>();
         if (level && level->board && level->board->stalled) {
             result.stuckAt = where() + ", its turn stalled";
             break;
@@ -320,10 +269,10 @@ void ChallengePlayer::play(ChallengeRun::Result& result) {
         act();
     }
     result.bonus = _bonus;
-    result.lost = _lost;
+    result.lost = _levels.lost() > 0;
     result.type = _type;
     result.levels = challengeLevelCount(_type);
-    result.passed = _passed;
+    result.passed = _levels.passed();
     result.gifts = _gifts;
     result.jewels = GameData::getInstance()->getJewel();
     result.simSeconds = _driver.simSeconds();

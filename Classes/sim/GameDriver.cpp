@@ -363,3 +363,9 @@ bool GameDriver::picture(const std::string& pngPath) {
     tick();
     return saved;
 }
+
+const std::vector<eng::Node*>& GameDriver::runningSceneChildren() {
+    static const std::vector<eng::Node*> none;
+    eng::Scene* scene = _director.getRunningScene();
+    return scene ? scene->getChildren() : none;
+}

@@ -113,6 +113,17 @@ public:
     // The driver's host while the game runs (after launch), else null.
     GameDriverHost* host() { return _host; }
     eng::Director& director() { return _director; }
+    // The running scene's top-level layer of type T (the map, a level, the challenge), or null:
+    // what is on screen, whatever class-wide pointers say.
+    template <typename T>
+    T* layerOnScreen() {
+        for (eng::Node* child : runningSceneChildren()) {
+            if (auto* layer = dynamic_cast<T*>(child)) return layer;
+        }
+        return nullptr;
+    }
+    // The running scene's children; empty when no scene runs.
+    const std::vector<eng::Node*>& runningSceneChildren();
 
 private:
     struct SeenDialog {
