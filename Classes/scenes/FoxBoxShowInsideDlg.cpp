@@ -24,8 +24,10 @@ bool FoxBoxShowInsideDlg::initWithRewards(int count, const RewardItem* items) {
     pro::ScaledLayer::addRootChild(this, _root, 0);
     DialogKit::setTitleOutline(DialogKit::find(_root, "lbl_title"));
     const int shown = items ? std::clamp(count, 0, MAX_GIFTS) : 0;
+    eng::Node* slots[MAX_GIFTS] = {};
     for (int i = 0; i < MAX_GIFTS; ++i) {
         eng::Node* gift = DialogKit::require(_root, DialogKit::format("gift%d", i + 1), kLayout);
+        slots[i] = gift;
         DialogKit::setShown(gift, i < shown);
         if (i >= shown) continue;
         if (auto* image = DialogKit::findAs<eng::ui::ImageView>(gift, "img")) {
@@ -33,6 +35,7 @@ bool FoxBoxShowInsideDlg::initWithRewards(int count, const RewardItem* items) {
         }
         DialogKit::setText(DialogKit::find(gift, "label"), DialogKit::format("%d", items[i].amount));
     }
+    DialogKit::centreShown(slots, MAX_GIFTS, shown);
     DialogKit::bindButton(DialogKit::require(_root, "btn_return", kLayout), [this] { close(); });
     return true;
 }

@@ -38,14 +38,17 @@ bool OpenRewardDialog::initWithRewards(int count, const RewardItem* items) {
     pro::ScaledLayer::addRootChild(this, _root, 0);
     DialogKit::setTitleOutline(DialogKit::find(_root, "lbl_title"));
     _count = items ? std::clamp(count, 0, MAX_GIFTS) : 0;
+    eng::Node* slots[MAX_GIFTS] = {};
     for (int i = 0; i < MAX_GIFTS; ++i) {
         eng::Node* gift = DialogKit::require(_root, DialogKit::format("gift%d", i + 1), kLayout);
+        slots[i] = gift;
         DialogKit::setShown(gift, i < _count);
         if (i >= _count) continue;
         _items[i] = items[i];
         if (auto* image = DialogKit::findAs<eng::ui::ImageView>(gift, "img")) image->loadTexture(imageForKind(items[i].kind));
         DialogKit::setText(DialogKit::find(gift, "count"), DialogKit::format("%d", items[i].amount));
     }
+    DialogKit::centreShown(slots, MAX_GIFTS, _count);
     DialogKit::bindButton(DialogKit::require(_root, "btn_claim", kLayout), [this] { onClaim(); });
     return true;
 }

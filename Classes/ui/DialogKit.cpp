@@ -32,6 +32,16 @@ eng::Node* DialogKit::require(eng::Node* root, const std::string& path, const ch
     return node;
 }
 
+void DialogKit::centreShown(eng::Node* const* slots, int slotCount, int shown) {
+    if (shown <= 0 || shown >= slotCount) return;
+    for (int i = 0; i < slotCount; ++i) {
+        if (!slots[i]) return;
+    }
+    const float fullMiddle = (slots[0]->getPositionX() + slots[slotCount - 1]->getPositionX()) / 2;
+    const float shownMiddle = (slots[0]->getPositionX() + slots[shown - 1]->getPositionX()) / 2;
+    for (int i = 0; i < shown; ++i) slots[i]->setPositionX(slots[i]->getPositionX() + fullMiddle - shownMiddle);
+}
+
 void DialogKit::setShown(eng::Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }

@@ -27,6 +27,9 @@ public:
     static eng::Node* require(eng::Node* root, const std::string& path, const char* layout);
 
     static void setShown(eng::Node* node, bool visible);
+    // A row of `slotCount` slots laid out for the full count shows only its first `shown`:
+    // those move sideways, spacing kept, so the row stays centred where the full row was.
+    static void centreShown(eng::Node* const* slots, int slotCount, int shown);
     // Sets the text of a Text (or TextBMFont), a Label or a Button's title.
     static void setText(eng::Node* node, const std::string& text);
     // printf-style text: DialogKit::format("Level %d", 3).

@@ -90,6 +90,28 @@ TEST_F(RewardDialogsTest, AFoxGiftOfThreeEntriesShowsThemAndClaimsExactlyThoseAm
     EXPECT_EQ(shown<OpenRewardDialog>(), nullptr);
 }
 
+// The layouts place five slots 120 apart around x 360; a box of 1 or 3 gifts (what the
+// fox fills) sits in the middle of the dialog instead of at its left.
+TEST_F(RewardDialogsTest, FewerGiftsThanSlotsStayCentred) {
+    const RewardItem items[] = {item(0, 1), item(1, 1), item(2, 1), item(3, 50), item(3, 60)};
+    const struct {
+        int count;
+        float firstX;
+    } cases[] = {{1, 360}, {2, 300}, {3, 240}, {5, 120}};
+    for (const auto& c : cases) {
+        OpenRewardDialog* open = OpenRewardDialog::create();
+        ASSERT_TRUE(open->initWithRewards(c.count, items));
+        FoxBoxShowInsideDlg* inside = FoxBoxShowInsideDlg::create();
+        ASSERT_TRUE(inside->initWithRewards(c.count, items));
+        for (eng::Node* root : {open->getRoot(), inside->getRoot()}) {
+            for (int i = 0; i < c.count; ++i) {
+                EXPECT_FLOAT_EQ(at(root, DialogKit::format("gift%d", i + 1))->getPositionX(), c.firstX + 120 * i)
+                    << c.count << " gifts, gift " << i + 1;
+            }
+        }
+    }
+}
+
 TEST_F(RewardDialogsTest, MinutesOfUnlimitedLivesCountFromNowOrFromTheirEnd) {
     OpenRewardDialog::grant(item(4, 30));
     EXPECT_TRUE(data()->isUnlimitedEnergy());
