@@ -86,6 +86,9 @@ bool levelExists(int level) {
 // The sound manager goes before the audio backend its music id belongs to, and every user of
 // the settings store before the store.
 void shutDownGame() {
+    // A level left by closing the window still saves on its way out (an armed rocket goes
+    // back to the stock), so its scene goes while the player data is alive.
+    eng::Director::getInstance()->releaseScenes();
     SpawnManager::destroyInstance();
     LevelManager::destroyInstance();
     AchievementManager::destroyInstance();

@@ -31,14 +31,7 @@ Director::Director()
 
 Director::~Director() {
     // Scenes first (their nodes unregister from the services), then whatever they autoreleased.
-    if (_pendingScene) _pendingScene->release();
-    _pendingScene = nullptr;
-    while (!_sceneStack.empty()) {
-        Scene* scene = _sceneStack.back();
-        _sceneStack.pop_back();
-        exitScene(scene, true);
-        scene->release();
-    }
+    releaseScenes();
     // Queued work may hold the last reference to a node, whose destructor unregisters from
     // all three services: it is dropped unrun while they all still exist.
     _scheduler->discardMainThreadQueue();
@@ -46,6 +39,18 @@ Director::~Director() {
     _textureCache.reset();
     _pool.clear();
     gDirector = nullptr;
+}
+
+void Director::releaseScenes() {
+    if (_pendingScene) _pendingScene->release();
+    _pendingScene = nullptr;
+    _pending = PendingKind::None;
+    while (!_sceneStack.empty()) {
+        Scene* scene = _sceneStack.back();
+        _sceneStack.pop_back();
+        exitScene(scene, true);
+        scene->release();
+    }
 }
 
 void Director::setFrameSize(const Size& pixels) { _frameSize = pixels; }

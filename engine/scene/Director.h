@@ -63,6 +63,9 @@ public:
     void pushScene(Scene* scene);
     void popScene();
     void popToRootScene();
+    // Exits and releases every scene now, the pending one too. A game shuts down its scenes
+    // this way before its own services, so what a scene saves on its way out still has them.
+    void releaseScenes();
     // The scene on top of the stack once pending changes are applied (null when none).
     Scene* getRunningScene() const;
     std::size_t getSceneStackSize() const { return _sceneStack.size(); }

@@ -339,6 +339,18 @@ TEST_F(BoosterTest, ARocketStillArmedWhenTheLevelIsLeftGoesBackToTheStock) {
     EXPECT_EQ(stock(0), 3);
 }
 
+// Closing the window releases the scenes before the player data goes, so the refund is saved.
+TEST_F(BoosterTest, ARocketStillArmedWhenTheScenesAreReleasedGoesBackToTheStock) {
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+    unlockAll();
+    press(0);
+    ASSERT_TRUE(waitForRocket());
+    ASSERT_EQ(stock(0), 2);
+    layer = nullptr;
+    eng::Director::getInstance()->releaseScenes();
+    EXPECT_EQ(stock(0), 3);
+}
+
 TEST_F(BoosterTest, ARestartWithTheRocketArmedShowsTheRocketBackOnTheNewLevel) {
     ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
     unlockAll();

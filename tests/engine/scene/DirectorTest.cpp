@@ -69,6 +69,26 @@ TEST_F(DirectorTest, PoppingTheLastSceneEndsTheRun) {
     EXPECT_EQ(app.director().getRunningScene(), nullptr);
 }
 
+TEST_F(DirectorTest, ReleasingTheScenesExitsTheStackTopDownAndDropsThePendingOne) {
+    eng::HeadlessApp app;
+    eng::Director& director = app.director();
+    app.runScene(TracingScene::create("map"));
+    director.pushScene(TracingScene::create("level"));
+    app.step();
+    director.replaceScene(TracingScene::create("next"));
+    log.clear();
+    director.releaseScenes();
+    // The map below the level was exited when the level was pushed; it is only cleaned up.
+    std::vector<std::string> expected = {"exit level", "cleanup level", "dead level", "cleanup map", "dead map"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(director.getRunningScene(), nullptr);
+    app.step();
+    // The pending scene never entered; it goes with the frame's autoreleased objects, and
+    // nothing is exited twice.
+    expected.push_back("dead next");
+    EXPECT_EQ(log, expected);
+}
+
 TEST_F(DirectorTest, FrameToDesignFlipsYAndStretchesExactly) {
     eng::HeadlessApp app(eng::Size(360, 1280));
     eng::Vec2 design = app.director().convertFrameToDesign({180, 0});
