@@ -22,9 +22,12 @@ void InputQueue::pushKey(KeyCode key, bool pressed) {
 }
 
 std::vector<InputEvent> InputQueue::drain() {
-    std::lock_guard<std::mutex> lock(_mutex);
     std::vector<InputEvent> events;
-    events.swap(_events);
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        events.swap(_events);
+    }
+    if (_drainHook) _drainHook(events);
     return events;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <mutex>
 #include <vector>
 #include "engine/base/Vec2.h"
@@ -28,9 +29,16 @@ public:
     std::vector<InputEvent> drain();
     bool empty() const;
 
+    // Sees, and may change, every batch as it is taken, on the taking thread and outside the
+    // lock: a level attempt's input log stamps the batch with the frame it is applied in, a
+    // replay puts the log's input in its place. Empty: none.
+    using DrainHook = std::function<void(std::vector<InputEvent>&)>;
+    void setDrainHook(DrainHook hook) { _drainHook = std::move(hook); }
+
 private:
     mutable std::mutex _mutex;
     std::vector<InputEvent> _events;
+    DrainHook _drainHook;
 };
 
 }  // namespace eng
