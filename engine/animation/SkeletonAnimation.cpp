@@ -126,7 +126,7 @@ void SkeletonAnimation::advanceTrack(int index, Track& track, double dt) {
         Entry& entry = *track.current;
         const double duration = entry.info.duration;
         const double leftover = std::max(0.0, entry.time - duration);
-        _events.push_back({EventKind::Complete, index, entry.name});
+        pushEvent(EventKind::Complete, index, entry.name);
         if (!track.queue.empty()) {
             startNext(index, track, leftover);
         } else if (entry.loop) {
@@ -147,7 +147,7 @@ void SkeletonAnimation::startNext(int index, Track& track, double leftover) {
 
 void SkeletonAnimation::endCurrent(int index, Track& track) {
     if (!track.current) return;
-    _events.push_back({EventKind::End, index, track.current->name});
+    pushEvent(EventKind::End, index, track.current->name);
     track.current.reset();
 }
 
@@ -192,17 +192,29 @@ void SkeletonAnimation::applyPose() {
     _sprite->setOpacity(uint8_t(std::lround(std::clamp(pose.opacity, 0.0f, 1.0f) * 255.0f)));
 }
 
+void SkeletonAnimation::pushEvent(EventKind kind, int track, const std::string& name) {
+    if (_eventCount == _events.size()) _events.emplace_back();
+    Event& event = _events[_eventCount++];
+    event.kind = kind;
+    event.track = track;
+    event.name = name;
+}
+
 void SkeletonAnimation::drainEvents() {
     if (_draining) return;
     _draining = true;
     RefPtr<SkeletonAnimation> keepAlive(this);
-    while (!_events.empty()) {
-        Event event = std::move(_events.front());
-        _events.pop_front();
+    // In order of arrival; events the listeners cause join the end of this same pass.
+    for (std::size_t i = 0; i < _eventCount; ++i) {
+        const EventKind kind = _events[i].kind;
+        const int track = _events[i].track;
+        // Copied out: a listener's own events may move the list.
+        _firingName = _events[i].name;
         // A copy: the listener may replace itself.
-        Listener listener = event.kind == EventKind::Complete ? _completeListener : _endListener;
-        if (listener) listener(event.track, event.name);
+        Listener listener = kind == EventKind::Complete ? _completeListener : _endListener;
+        if (listener) listener(track, _firingName);
     }
+    _eventCount = 0;
     _draining = false;
 }
 

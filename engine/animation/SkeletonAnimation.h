@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 #include "engine/animation/SkeletonData.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
@@ -86,6 +87,7 @@ private:
     void applyPose();
     void showPictureOfCurrent();
     void fitPicture(const Size& want);
+    void pushEvent(EventKind kind, int track, const std::string& name);
     void drainEvents();
 
     RefPtr<SkeletonData> _data;
@@ -93,7 +95,11 @@ private:
     Vec2 _restScale{1.0f, 1.0f};
     std::string _shownImage;  // the picture the sprite shows now
     std::map<int, Track> _tracks;
-    std::deque<Event> _events;
+    // Pending events are the first _eventCount; the slots after them keep their strings'
+    // storage, so a looping animation's events allocate nothing once the node has run a while.
+    std::vector<Event> _events;
+    std::size_t _eventCount = 0;
+    std::string _firingName;
     Listener _completeListener;
     Listener _endListener;
     float _timeScale = 1.0f;

@@ -1,7 +1,5 @@
 #include "engine/events/EventDispatcher.h"
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -11,15 +9,65 @@ namespace eng {
 
 namespace {
 
-void collectTree(Node* node, bool recursive, std::unordered_set<Node*>& out) {
-    out.insert(node);
-    if (!recursive) return;
-    for (Node* child : node->getChildren()) collectTree(child, true, out);
+void collectTree(Node* node, std::vector<Node*>& out) {
+    out.push_back(node);
+    for (Node* child : node->getChildren()) collectTree(child, out);
 }
+
+// Borrows a scratch vector for the length of one call and gives it back, keeping its storage
+// for the next call; a call made from inside (a listener released while it runs) borrows none
+// and uses a vector of its own.
+template <typename T>
+class Scratch {
+public:
+    explicit Scratch(std::vector<T>& home) : _home(home) {
+        _items.swap(home);
+        _items.clear();
+    }
+    ~Scratch() {
+        _items.clear();
+        if (_items.capacity() > _home.capacity()) _items.swap(_home);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::vector<T>& operator*() { return _items; }
+    std::vector<T>* operator->() { return &_items; }
+
+private:
+    std::vector<T>& _home;
+    std::vector<T> _items;
+};
 
 bool isInTree(const Node* node, const Node* root) {
     while (node && node != root) node = node->getParent();
     return node == root;
+}
+
+void collectTargets(Node* node, bool recursive, std::vector<Node*>& nodes) {
+    // Every node pauses and resumes its own listeners as it enters and leaves: one node needs
+    // no set at all. Only the nodes' addresses are compared, never what they point to (a
+    // listener's node may be on its way out).
+    if (!recursive) {
+        nodes.push_back(node);
+        return;
+    }
+    collectTree(node, nodes);
+    std::sort(nodes.begin(), nodes.end());
+}
+
+bool containsNode(const std::vector<Node*>& sorted, const Node* node) {
+    return std::binary_search(sorted.begin(), sorted.end(), node);
+}
+
+// Stable and allocation-free; the lists sorted here hold a few dozen listeners.
+template <typename T, typename Less>
+void insertionSort(typename std::vector<T>::iterator first, typename std::vector<T>::iterator last, Less less) {
+    for (auto i = first; i != last; ++i) {
+        T item = *i;
+        auto j = i;
+        for (; j != first && less(item, *(j - 1)); --j) *j = *(j - 1);
+        *j = item;
+    }
 }
 
 }  // namespace
@@ -65,26 +113,26 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
-    std::unordered_set<Node*> nodes;
-    collectTree(node, recursive, nodes);
-    std::vector<EventListener*> doomed;
+    Scratch<Node*> nodes(_scratchNodes);
+    collectTargets(node, recursive, *nodes);
+    Scratch<EventListener*> doomed(_scratchDoomed);
     for (EventListener* listener : _listeners)
-        if (listener->getAttachedNode() && nodes.count(listener->getAttachedNode())) doomed.push_back(listener);
-    for (EventListener* listener : doomed) removeEventListener(listener);
+        if (listener->getAttachedNode() && containsNode(*nodes, listener->getAttachedNode())) doomed->push_back(listener);
+    for (EventListener* listener : *doomed) removeEventListener(listener);
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
-    std::unordered_set<Node*> nodes;
-    collectTree(node, recursive, nodes);
+    Scratch<Node*> nodes(_scratchNodes);
+    collectTargets(node, recursive, *nodes);
     for (EventListener* listener : _listeners)
-        if (nodes.count(listener->getAttachedNode())) listener->setPaused(true);
+        if (containsNode(*nodes, listener->getAttachedNode())) listener->setPaused(true);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
-    std::unordered_set<Node*> nodes;
-    collectTree(node, recursive, nodes);
+    Scratch<Node*> nodes(_scratchNodes);
+    collectTargets(node, recursive, *nodes);
     for (EventListener* listener : _listeners)
-        if (nodes.count(listener->getAttachedNode())) listener->setPaused(false);
+        if (containsNode(*nodes, listener->getAttachedNode())) listener->setPaused(false);
 }
 
 void EventDispatcher::removeAllEventListeners() {
@@ -101,48 +149,62 @@ bool EventDispatcher::isActive(const EventListener* listener) const {
     return !node || node->isRunning();
 }
 
-std::vector<EventListener*> EventDispatcher::orderedListeners(Node* scene, int kind) {
-    std::vector<EventListener*> before, graph, after;
-    for (EventListener* listener : _listeners) {
-        if (int(listener->getKind()) != kind) continue;
-        if (!listener->getAttachedNode()) {
-            (listener->getFixedPriority() < 0 ? before : after).push_back(listener);
-        } else if (scene && isInTree(listener->getAttachedNode(), scene)) {
-            graph.push_back(listener);
-        }
-    }
+void EventDispatcher::orderedListeners(Node* scene, int kind, std::vector<EventListener*>& out) {
+    // Negative fixed priorities first, then the scene graph's (topmost drawn node first), then
+    // positive priorities; each part in registration order where its ranks tie.
     auto byPriority = [](EventListener* a, EventListener* b) { return a->getFixedPriority() < b->getFixedPriority(); };
-    std::stable_sort(before.begin(), before.end(), byPriority);
-    std::stable_sort(after.begin(), after.end(), byPriority);
-    if (!graph.empty()) {
-        // Topmost drawn node first; several listeners on one node keep registration order.
-        std::vector<Node*> drawOrder;
-        scene->collectInDrawOrder(drawOrder);
-        // Only the listeners' nodes need a rank, not every node drawn (a level has hundreds);
-        // one missing from the draw order ranks 0.
-        std::unordered_map<const Node*, std::size_t> rank;
-        for (EventListener* listener : graph) rank.emplace(listener->getAttachedNode(), 0);
-        for (std::size_t i = 0; i < drawOrder.size(); ++i) {
-            auto ranked = rank.find(drawOrder[i]);
-            if (ranked != rank.end()) ranked->second = i;
-        }
-        std::stable_sort(graph.begin(), graph.end(), [&](EventListener* a, EventListener* b) {
-            return rank[a->getAttachedNode()] > rank[b->getAttachedNode()];
-        });
+    for (EventListener* listener : _listeners) {
+        if (int(listener->getKind()) == kind && !listener->getAttachedNode() && listener->getFixedPriority() < 0)
+            out.push_back(listener);
     }
-    before.insert(before.end(), graph.begin(), graph.end());
-    before.insert(before.end(), after.begin(), after.end());
-    return before;
+    insertionSort<EventListener*>(out.begin(), out.end(), byPriority);
+    rankSceneGraphListeners(scene, kind, out);
+    const std::size_t afterStart = out.size();
+    for (EventListener* listener : _listeners) {
+        if (int(listener->getKind()) == kind && !listener->getAttachedNode() && listener->getFixedPriority() >= 0)
+            out.push_back(listener);
+    }
+    insertionSort<EventListener*>(out.begin() + std::ptrdiff_t(afterStart), out.end(), byPriority);
+}
+
+void EventDispatcher::rankSceneGraphListeners(Node* scene, int kind, std::vector<EventListener*>& out) {
+    if (!scene) return;
+    Scratch<RankedListener> graph(_scratchRanked);
+    for (EventListener* listener : _listeners) {
+        if (int(listener->getKind()) == kind && listener->getAttachedNode() && isInTree(listener->getAttachedNode(), scene))
+            graph->push_back({0, listener});
+    }
+    if (graph->empty()) return;
+    // Only the listeners' nodes need a rank, not every node drawn (a level has hundreds);
+    // one missing from the draw order ranks 0.
+    Scratch<NodeRank> ranks(_scratchRanks);
+    for (const RankedListener& entry : *graph) ranks->push_back({entry.listener->getAttachedNode(), 0});
+    auto byNode = [](const NodeRank& a, const NodeRank& b) { return a.node < b.node; };
+    std::sort(ranks->begin(), ranks->end(), byNode);
+    Scratch<Node*> drawOrder(_scratchDrawOrder);
+    scene->collectInDrawOrder(*drawOrder);
+    for (std::size_t i = 0; i < drawOrder->size(); ++i) {
+        auto ranked = std::lower_bound(ranks->begin(), ranks->end(), NodeRank{(*drawOrder)[i], 0}, byNode);
+        for (; ranked != ranks->end() && ranked->node == (*drawOrder)[i]; ++ranked) ranked->rank = i;
+    }
+    for (RankedListener& entry : *graph) {
+        entry.rank = std::lower_bound(ranks->begin(), ranks->end(), NodeRank{entry.listener->getAttachedNode(), 0}, byNode)->rank;
+    }
+    // Topmost drawn node first; several listeners on one node keep registration order.
+    insertionSort<RankedListener>(graph->begin(), graph->end(),
+                                  [](const RankedListener& a, const RankedListener& b) { return a.rank > b.rank; });
+    for (const RankedListener& entry : *graph) out.push_back(entry.listener);
 }
 
 void EventDispatcher::dispatchTouch(Node* scene, TouchPhase phase, Touch* touch) {
     if (!_enabled || !touch) return;
     ++_dispatching;
     if (phase == TouchPhase::Began) forgetClaims(touch->getId());
-    std::vector<EventListener*> listeners = orderedListeners(scene, int(EventListener::Kind::TouchOneByOne));
-    for (EventListener* listener : listeners) listener->retain();
+    Scratch<EventListener*> listeners(_scratchDispatch);
+    orderedListeners(scene, int(EventListener::Kind::TouchOneByOne), *listeners);
+    for (EventListener* listener : *listeners) listener->retain();
     Event event(Event::Type::Touch);
-    for (EventListener* base : listeners) {
+    for (EventListener* base : *listeners) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
         auto& claims = listener->claimedTouches;
         auto claim = std::find(claims.begin(), claims.end(), touch->getId());
@@ -166,7 +228,7 @@ void EventDispatcher::dispatchTouch(Node* scene, TouchPhase phase, Touch* touch)
         }
         if (event.isStopped()) break;
     }
-    for (EventListener* listener : listeners) listener->release();
+    for (EventListener* listener : *listeners) listener->release();
     --_dispatching;
     purgeRemoved();
 }
@@ -174,10 +236,11 @@ void EventDispatcher::dispatchTouch(Node* scene, TouchPhase phase, Touch* touch)
 void EventDispatcher::dispatchKey(Node* scene, KeyCode key, bool pressed) {
     if (!_enabled) return;
     ++_dispatching;
-    std::vector<EventListener*> listeners = orderedListeners(scene, int(EventListener::Kind::Keyboard));
-    for (EventListener* listener : listeners) listener->retain();
+    Scratch<EventListener*> listeners(_scratchDispatch);
+    orderedListeners(scene, int(EventListener::Kind::Keyboard), *listeners);
+    for (EventListener* listener : *listeners) listener->retain();
     Event event(Event::Type::Keyboard);
-    for (EventListener* base : listeners) {
+    for (EventListener* base : *listeners) {
         auto* listener = static_cast<EventListenerKeyboard*>(base);
         if (!isActive(listener)) continue;
         event.setCurrentTarget(listener->getAttachedNode());
@@ -185,7 +248,7 @@ void EventDispatcher::dispatchKey(Node* scene, KeyCode key, bool pressed) {
         if (handler) handler(key, &event);
         if (event.isStopped()) break;
     }
-    for (EventListener* listener : listeners) listener->release();
+    for (EventListener* listener : *listeners) listener->release();
     --_dispatching;
     purgeRemoved();
 }
@@ -202,6 +265,7 @@ void EventDispatcher::forgetClaims(int touchId) {
 
 void EventDispatcher::purgeRemoved() {
     if (_dispatching > 0) return;
+    if (_removed.empty()) return;
     std::vector<EventListener*> removed;
     removed.swap(_removed);
     for (EventListener* listener : removed) listener->release();

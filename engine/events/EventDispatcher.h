@@ -39,13 +39,31 @@ public:
     void dispatchKey(Node* scene, KeyCode key, bool pressed);
 
 private:
-    std::vector<EventListener*> orderedListeners(Node* scene, int kind);
+    struct RankedListener {
+        std::size_t rank;
+        EventListener* listener;
+    };
+    struct NodeRank {
+        const Node* node;
+        std::size_t rank;
+    };
+    // Appends the listeners of `kind` in the order they hear an event.
+    void orderedListeners(Node* scene, int kind, std::vector<EventListener*>& out);
+    void rankSceneGraphListeners(Node* scene, int kind, std::vector<EventListener*>& out);
     bool isActive(const EventListener* listener) const;
     void forgetClaims(int touchId);
     void purgeRemoved();
 
     std::vector<EventListener*> _listeners;
     std::vector<EventListener*> _removed;
+    // Storage kept from one event (or pause, resume, removal) to the next, so steady frames
+    // allocate nothing; each is borrowed for the length of one call.
+    std::vector<EventListener*> _scratchDispatch;
+    std::vector<EventListener*> _scratchDoomed;
+    std::vector<Node*> _scratchNodes;
+    std::vector<Node*> _scratchDrawOrder;
+    std::vector<RankedListener> _scratchRanked;
+    std::vector<NodeRank> _scratchRanks;
     int _dispatching = 0;
     bool _enabled = true;
 };

@@ -17,6 +17,38 @@ namespace {
 // Arrival counter shared by all nodes: equal z-orders draw in the order children were added.
 unsigned gNextArrival = 0;
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+
+// The children as they were when a life-cycle walk began (a child's callback may add or
+// remove siblings), each retained until the walk releases it. The walks nest one level per depth
+// of the tree; their lists come from a shared pool and keep their storage for the next walk,
+// so adding a node to a running scene does not allocate a list per node of its subtree.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<Node*>& children) {
+        if (!pool().empty()) {
+            _children.swap(pool().back());
+            pool().pop_back();
+        }
+        _children.assign(children.begin(), children.end());
+        for (Node* child : _children) child->retain();
+    }
+    ~ChildSnapshot() {
+        _children.clear();
+        pool().push_back(std::move(_children));
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+
+    std::vector<Node*>::const_iterator begin() const { return _children.begin(); }
+    std::vector<Node*>::const_iterator end() const { return _children.end(); }
+
+private:
+    static std::vector<std::vector<Node*>>& pool() {
+        static std::vector<std::vector<Node*>> lists;
+        return lists;
+    }
+    std::vector<Node*> _children;
+};
 }  // namespace
 
 Node::Node() {
@@ -169,10 +201,19 @@ void Node::reorderChild(Node* child, int localZOrder) {
 
 void Node::sortAllChildren() {
     if (_childrenSorted) return;
-    std::stable_sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
+    // Insertion sort: children are nearly in order already (a new or reordered child is the
+    // last to arrive) and, unlike a library stable sort, it needs no buffer from the heap.
+    // Arrivals are unique, so the order is the same as any sort's.
+    auto before = [](const Node* a, const Node* b) {
         if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
         return a->_orderOfArrival < b->_orderOfArrival;
-    });
+    };
+    for (std::size_t i = 1; i < _children.size(); ++i) {
+        Node* child = _children[i];
+        std::size_t j = i;
+        for (; j > 0 && before(child, _children[j - 1]); --j) _children[j] = _children[j - 1];
+        _children[j] = child;
+    }
     _childrenSorted = true;
 }
 
@@ -274,9 +315,8 @@ void Node::onEnter() {
     _running = true;
     resume();
     if (_physicsBody) _physicsBody->onNodeEnter();
-    // Copy: a child's onEnter may add or remove siblings.
-    std::vector<Node*> children = _children;
-    for (Node* child : children) child->retain();
+    // A child's onEnter may add or remove siblings.
+    ChildSnapshot children(_children);
     for (Node* child : children) {
         if (child->_parent == this && !child->_running) child->onEnter();
         child->release();
@@ -284,8 +324,7 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
-    std::vector<Node*> children = _children;
-    for (Node* child : children) child->retain();
+    ChildSnapshot children(_children);
     for (Node* child : children) {
         if (child->_parent == this) child->onEnterTransitionDidFinish();
         child->release();
@@ -293,8 +332,7 @@ void Node::onEnterTransitionDidFinish() {
 }
 
 void Node::onExitTransitionDidStart() {
-    std::vector<Node*> children = _children;
-    for (Node* child : children) child->retain();
+    ChildSnapshot children(_children);
     for (Node* child : children) {
         if (child->_parent == this) child->onExitTransitionDidStart();
         child->release();
@@ -302,8 +340,7 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
-    std::vector<Node*> children = _children;
-    for (Node* child : children) child->retain();
+    ChildSnapshot children(_children);
     for (Node* child : children) {
         if (child->_parent == this && child->_running) child->onExit();
         child->release();

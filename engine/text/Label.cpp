@@ -146,7 +146,11 @@ bool Label::init() {
 }
 
 void Label::setString(const std::string& text) {
-    _text = text;
+    // Counters and timers set the same text every frame: only a new text is laid out again.
+    if (text != _text) {
+        _text = text;
+        _layoutStale = true;
+    }
     updateContent();
 }
 
@@ -161,12 +165,14 @@ bool Label::setBMFontFilePath(const std::string& fntFile) {
     _textColor = look.color;
     _outlineSize = look.outlineSize;
     _outlineColor = look.outlineColor;
+    _layoutStale = true;
     updateContent();
     return true;
 }
 
 void Label::setFontSize(float size) {
     _fontSize = std::max(0.0f, size);
+    _layoutStale = true;
     updateContent();
 }
 
@@ -177,17 +183,19 @@ void Label::enableOutline(const Color4B& color, int size) {
 
 void Label::setDimensions(float width, float height) {
     _dimensions = Size(std::max(0.0f, width), std::max(0.0f, height));
+    _layoutStale = true;
     updateContent();
 }
 
 void Label::setMaxLineWidth(float width) {
     _maxLineWidth = std::max(0.0f, width);
+    _layoutStale = true;
     updateContent();
 }
 
-std::vector<std::string> Label::layoutLines() const {
-    std::vector<std::string> lines;
-    if (_text.empty()) return lines;
+void Label::layoutLines(std::vector<std::string>& lines) const {
+    lines.clear();
+    if (_text.empty()) return;
     float wrapWidth = _dimensions.width > 0.0f ? _dimensions.width : _maxLineWidth;
     float charWidth = CHAR_WIDTH_PER_SIZE * _fontSize;
     for (const std::string& line : splitOn(_text, '\n')) {
@@ -198,29 +206,32 @@ std::vector<std::string> Label::layoutLines() const {
             lines.push_back(line);
         }
     }
-    return lines;
-}
-
-std::string Label::getLayoutText() const {
-    std::string joined;
-    for (const std::string& line : layoutLines()) joined += (joined.empty() ? "" : "\n") + line;
-    return joined;
 }
 
 void Label::updateContent() {
-    std::vector<std::string> lines = layoutLines();
-    std::size_t widest = 0;
-    for (const std::string& line : lines) widest = std::max(widest, codePointCount(line));
-    float width = _dimensions.width > 0.0f ? _dimensions.width : CHAR_WIDTH_PER_SIZE * _fontSize * float(widest);
-    float height = _dimensions.height > 0.0f ? _dimensions.height
-                                             : LINE_HEIGHT_PER_SIZE * _fontSize * float(lines.size());
-    setContentSize(Size(width, height));
+    if (_layoutStale) {
+        std::vector<std::string> lines;
+        layoutLines(lines);
+        _layoutText.clear();
+        std::size_t widest = 0;
+        for (const std::string& line : lines) {
+            if (&line != &lines.front()) _layoutText += '\n';
+            _layoutText += line;
+            widest = std::max(widest, codePointCount(line));
+        }
+        float width = _dimensions.width > 0.0f ? _dimensions.width : CHAR_WIDTH_PER_SIZE * _fontSize * float(widest);
+        float height = _dimensions.height > 0.0f ? _dimensions.height
+                                                 : LINE_HEIGHT_PER_SIZE * _fontSize * float(lines.size());
+        _layoutSize = Size(width, height);
+        _layoutStale = false;
+    }
+    setContentSize(_layoutSize);
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     if (_text.empty()) return;
-    TextDraw text;
-    text.text = getLayoutText();
+    TextDraw& text = _drawn;
+    text.text = _layoutText;
     text.font = _font;
     text.bitmapFont = _bitmapFont;
     text.fontSize = _fontSize;

@@ -35,7 +35,10 @@ public:
 
     // Bitmap fonts keep their face but take the new file's size and look.
     bool setBMFontFilePath(const std::string& fntFile);
-    void setTTFFont(const std::string& fontFile) { _font = fontFile; _bitmapFont = false; }
+    void setTTFFont(const std::string& fontFile) {
+        _font = fontFile;
+        _bitmapFont = false;
+    }
     const std::string& getFontName() const { return _font; }
     bool isBitmapFont() const { return _bitmapFont; }
     void setFontSize(float size);
@@ -59,8 +62,9 @@ public:
     void setMaxLineWidth(float width);
     float getMaxLineWidth() const { return _maxLineWidth; }
 
-    // The text as drawn, wrapped lines joined by '\n'.
-    std::string getLayoutText() const;
+    // The text as drawn, wrapped lines joined by '\n'. Laid out when the text, the font size
+    // or the box changes, not on every draw.
+    const std::string& getLayoutText() const { return _layoutText; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 
@@ -68,7 +72,8 @@ protected:
     Label() = default;
 
 private:
-    std::vector<std::string> layoutLines() const;
+    void layoutLines(std::vector<std::string>& lines) const;
+    // Lays the text out again when it is stale, then sizes the node to it.
     void updateContent();
 
     std::string _text;
@@ -81,6 +86,11 @@ private:
     TextAlign _align = TextAlign::Left;
     Size _dimensions;
     float _maxLineWidth = 0.0f;
+    std::string _layoutText;
+    Size _layoutSize;
+    bool _layoutStale = true;
+    // Kept between frames so drawing reuses its strings' storage.
+    TextDraw _drawn;
 };
 
 }  // namespace eng

@@ -116,6 +116,41 @@ TEST_F(LabelTest, MissingOrMalformedBitmapFontsGiveNullAndALogLine) {
     }
 }
 
+// The drawn lines are laid out once per change, so every input of the layout must refresh them.
+TEST_F(LabelTest, DrawnLinesFollowEachChangeOfTextFontSizeAndWidth) {
+    Label* label = Label::createWithTTF("hello world foo", "fonts/DejaVuSans.ttf", 20);
+    auto drawn = [label] {
+        RecordingRenderer renderer;
+        label->visit(renderer, AffineTransform::IDENTITY, DrawState{});
+        return renderer.texts.empty() ? std::string("<none>") : renderer.texts.back().text;
+    };
+    EXPECT_EQ(drawn(), "hello world foo");
+    label->setMaxLineWidth(60);  // 5 characters of 11 units
+    EXPECT_EQ(drawn(), "hello\nworld\nfoo");
+    label->setFontSize(10);  // 10 characters of 5.5 units
+    EXPECT_EQ(drawn(), "hello\nworld foo");
+    label->setString("abcdefghijkl");
+    EXPECT_EQ(drawn(), "abcdefghij\nkl");
+    label->setDimensions(33, 0);  // the box's width wraps at 6
+    EXPECT_EQ(drawn(), "abcdef\nghijkl");
+    label->setDimensions(0, 0);
+    label->setMaxLineWidth(0);
+    EXPECT_EQ(drawn(), "abcdefghijkl");
+    EXPECT_FLOAT_EQ(label->getContentSize().width, 66);
+    label->setString("");
+    EXPECT_EQ(drawn(), "<none>");
+    label->setString("ab\ncd");
+    EXPECT_EQ(drawn(), "ab\ncd");
+}
+
+// Setting the text it already shows still sizes the label to that text, as a new text would.
+TEST_F(LabelTest, SameTextAgainRestoresItsMeasuredSize) {
+    Label* label = Label::createWithTTF("abc", "", 20);
+    label->setContentSize(Size(300, 300));
+    label->setString("abc");
+    EXPECT_EQ(label->getContentSize(), Size(33, 25));
+}
+
 TEST_F(LabelTest, EmptyLabelDrawsNothing) {
     Label* label = Label::createWithTTF("", "", 20);
     RecordingRenderer renderer;

@@ -1,0 +1,218 @@
+// Heap allocations per frame of the real level scene, headless: a steady frame (the board idle,
+// the aim line shown by a held touch, the characters idling), with and without the draw walk,
+// and every frame of a shot turn (the release, the flight, matching, falling, until the cannon
+// is loaded again). Counted by the replacement operator new in support/AllocationCounter.
+//
+//   build/bench/benchmarks --benchmark_filter=BM_Frame
+//
+// Counters: allocsPerFrame (mean over the measured frames), maxAllocsPerFrame (worst single
+// frame), frames (how many were measured).
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include "board/Board.h"
+#include "bubbles/BubbleSprite.h"
+#include "bubbles/SpawnManager.h"
+#include "cache/SoundManager.h"
+#include "cache/spine/SpineDataManager.h"
+#include "core/GameClock.h"
+#include "core/GameState.h"
+#include "data/AchievementManager.h"
+#include "data/GameData.h"
+#include "data/Localization.h"
+#include "engine/files/FileUtils.h"
+#include "engine/platform/HeadlessApp.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/storage/SettingsStore.h"
+#include "gameplay/GamePlayLayer.h"
+#include "level/Level.h"
+#include "level/LevelManager.h"
+#include "sim/ShotBot.h"
+#include "support/AllocationCounter.h"
+#include "ui/Popup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Monday 1 January 2024, 12:00 UTC, as the simulator pins it.
+constexpr GameClock::Seconds FIXED_NOW = 1704067200 + 12 * 3600;
+// The goal banner, the drop-in of the cannon and the characters' entrances are over by then.
+constexpr int SETTLE_FRAMES = 600;
+// A turn that has not come back by then is counted as it stands and the level is rebuilt.
+constexpr int TURN_FRAME_CAP = 60 * 60;
+// The steady aim: up and a little to the right, with the press part-way along it.
+constexpr float STEADY_AIM_DEGREES = 12.0f;
+
+// One level scene, built as the world map opens it, torn down with every game singleton.
+class LevelScene {
+public:
+    LevelScene(int levelNumber, bool drawWalk) {
+        std::string pattern = (fs::temp_directory_path() / "framealloc-XXXXXX").string();
+        if (mkdtemp(pattern.data())) _dir = pattern + "/";
+        eng::FileUtils::getInstance()->setSearchPaths({BUBBLE_SOURCE_ASSETS, BUBBLE_GENERATED_ASSETS});
+        eng::FileUtils::getInstance()->setWritablePath(_dir);
+        std::srand(1);
+        GameClock::setTimeZone("UTC");
+        GameClock::setFake(FIXED_NOW);
+        GameState::reset();
+        Level::resetDrawState();
+        _app = std::make_unique<eng::HeadlessApp>();
+        if (!drawWalk) _app->director().setRenderer(nullptr);
+        LevelManager* manager = LevelManager::getInstance();
+        manager->load();
+        if (!manager->setCurrentLevel(levelNumber)) return;
+        manager->getCurrentLevel()->initBubbleCollection();
+        eng::Scene* scene = GamePlayLayer::createScene();
+        if (!scene || !GamePlayLayer::_instance) return;
+        _app->runScene(scene);
+        _layer = GamePlayLayer::_instance;
+        _app->stepUntil([this] { return readyToShoot(); }, SETTLE_FRAMES);
+        _app->step(SETTLE_FRAMES);
+    }
+
+    ~LevelScene() {
+        SoundManager::getInstance()->setMusicStop();
+        SpawnManager::destroyInstance();
+        eng::SpriteFrameCache::destroyInstance();
+        _app.reset();
+        LevelManager::destroyInstance();
+        AchievementManager::destroyInstance();
+        GameData::destroyInstance();
+        Localization::destroyInstance();
+        SoundManager::destroyInstance();
+        SpineDataManager::destroyInstance();
+        eng::SettingsStore::destroyInstance();
+        GameState::reset();
+        GameClock::clearFake();
+        eng::FileUtils::destroyInstance();
+        if (!_dir.empty()) fs::remove_all(_dir);
+    }
+
+    bool built() const { return _layer != nullptr && readyToShoot(); }
+    eng::HeadlessApp& app() { return *_app; }
+    GamePlayLayer* layer() const { return _layer; }
+
+    bool readyToShoot() const {
+        return GameState::_state == GameState::WAITING && _layer->cannonReady && _layer->currentBubble &&
+               !GameState::_isPaused && !_layer->touchActive && !dialogOpen();
+    }
+    bool levelOver() const {
+        return GameState::_state == GameState::WON || _layer->levelResult != 0 || dialogOpen();
+    }
+    bool dialogOpen() const {
+        for (eng::Node* child : _layer->getChildren()) {
+            if (dynamic_cast<Popup*>(child)) return true;
+        }
+        return false;
+    }
+
+    // The press that shows the aim line toward `angle`, and the drag onto it; the touch stays down.
+    void holdAim(float angle) {
+        const eng::Vec2 release = ShotBot::aimPoint(_layer->cannonPos, angle);
+        _release = release;
+        _app->touchDown(_layer->cannonPos + (release - _layer->cannonPos) * 0.6f);
+        _app->step();
+        _app->touchMove(release);
+        _app->step();
+    }
+    void release() { _app->touchUp(_release); }
+
+private:
+    std::string _dir;
+    std::unique_ptr<eng::HeadlessApp> _app;
+    GamePlayLayer* _layer = nullptr;
+    eng::Vec2 _release;
+};
+
+struct FrameCounts {
+    std::uint64_t total = 0;
+    std::uint64_t max = 0;
+    std::uint64_t frames = 0;
+
+    void add(std::uint64_t count) {
+        total += count;
+        max = std::max(max, count);
+        ++frames;
+    }
+    void report(benchmark::State& state) const {
+        state.counters["allocsPerFrame"] = frames ? double(total) / double(frames) : 0.0;
+        state.counters["maxAllocsPerFrame"] = double(max);
+        state.counters["frames"] = double(frames);
+    }
+};
+
+// Steady frames: the aim line held still over an idle board. range(0) is the level, range(1)
+// whether the scene is walked for drawing (through the NullRenderer) each frame.
+void BM_FrameSteady(benchmark::State& state) {
+    LevelScene scene(int(state.range(0)), state.range(1) != 0);
+    if (!scene.built()) {
+        state.SkipWithError("the level scene did not come to rest waiting for a shot");
+        return;
+    }
+    scene.holdAim(STEADY_AIM_DEGREES);
+    // The aim line's first frames build what it keeps.
+    scene.app().step(10);
+    FrameCounts counts;
+    for (auto _ : state) {
+        benchsupport::AllocationScope scope;
+        scene.app().step();
+        counts.add(scope.count());
+    }
+    counts.report(state);
+}
+BENCHMARK(BM_FrameSteady)
+    ->ArgNames({"level", "draw"})
+    ->Args({12, 0})
+    ->Args({12, 1})
+    ->Args({45, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// Shot turns played by the simulator's bot: each iteration aims (the choice is not counted),
+// fires and steps until the cannon is loaded again; every frame from the release on is counted.
+// A level that ends is built afresh, outside the timing.
+void BM_FrameShotTurn(benchmark::State& state) {
+    const int levelNumber = int(state.range(0));
+    auto scene = std::make_unique<LevelScene>(levelNumber, true);
+    if (!scene->built()) {
+        state.SkipWithError("the level scene did not come to rest waiting for a shot");
+        return;
+    }
+    ShotBot bot;
+    FrameCounts counts;
+    std::uint64_t turns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!scene->readyToShoot()) {
+            scene.reset();
+            scene = std::make_unique<LevelScene>(levelNumber, true);
+            if (!scene->built()) {
+                state.SkipWithError("the level scene could not be built again");
+                break;
+            }
+        }
+        GamePlayLayer* layer = scene->layer();
+        BubbleSprite* next = layer->nextBubble;
+        const float angle = bot.chooseAngle(*layer->board, layer->level->mode, layer->currentBubble->kind,
+                                            next ? next->kind : BubbleKind());
+        scene->holdAim(angle);
+        scene->release();
+        state.ResumeTiming();
+        for (int frame = 0; frame < TURN_FRAME_CAP; ++frame) {
+            benchsupport::AllocationScope scope;
+            scene->app().step();
+            counts.add(scope.count());
+            if (scene->readyToShoot() || scene->levelOver()) break;
+        }
+        ++turns;
+    }
+    counts.report(state);
+    state.counters["turns"] = double(turns);
+}
+BENCHMARK(BM_FrameShotTurn)->ArgNames({"level"})->Arg(12)->Arg(45)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+}  // namespace
