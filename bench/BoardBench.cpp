@@ -1,16 +1,23 @@
 // The board's geometry on a full field: one shot traced, a same-colour group searched and the
-// isolation check, on the real level scene with 15 full lines (160 bubbles).
+// isolation check, on the real level scene with 15 full lines (160 bubbles). The isolation
+// check is measured against a plain flood fill of the same grid (BM_FlatFloodFillOnFullBoard)
+// and reports `vsFloodFill`, the ratio of the two measured in the same run. `allocsPerCall`
+// and the shot turn's `maxAllocsPerFrame` count heap allocations.
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 #include "board/Board.h"
 #include "bubbles/BubbleList.h"
 #include "bubbles/BubbleSprite.h"
 #include "bubbles/SpawnManager.h"
 #include "core/GameClock.h"
+#include "core/IntVec2.h"
 #include "data/GameData.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/HeadlessApp.h"
@@ -21,12 +28,18 @@
 #include "core/GameState.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
+#include "sim/ShotBot.h"
+#include "support/AllocationCounter.h"
+#include "ui/Popup.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int FULL_LINES = 15;
+// A level number without a tutorial, so that nothing covers the field at the first shot.
+constexpr int FULL_LEVEL = 900;
+constexpr float FRAME_STEP = 1.0f / 60.0f;
 
 std::string fullMap() {
     std::string map;
@@ -47,7 +60,7 @@ public:
         if (!mkdtemp(pattern.data())) std::abort();
         _root = pattern + "/";
         fs::create_directories(_root + "data/levels");
-        std::ofstream(_root + "data/levels/level1.txt")
+        std::ofstream(_root + "data/levels/level" + std::to_string(FULL_LEVEL) + ".txt")
             << "{\"mode\": 1, \"move_count\": 30, \"target_count\": 1, \"map\": \"" << fullMap()
             << "\", \"overlap\": \"\", \"cannon_bubbles\": \"1_25/2_25/3_25/4_25\", \"random_bubbles\": \"1_25/2_25/3_25/4_25\","
                " \"star_scores\": [1, 2, 3], \"star_rewards\": [1, 2, 3]}";
@@ -58,7 +71,7 @@ public:
         GameClock::setFake(1704067200);
         _app = std::make_unique<eng::HeadlessApp>();
         LevelManager::getInstance()->load();
-        LevelManager::getInstance()->setCurrentLevel(1);
+        LevelManager::getInstance()->setCurrentLevel(FULL_LEVEL);
         _app->runScene(GamePlayLayer::createScene());
         board = GamePlayLayer::_instance->board;
         _app->stepUntil([] { return GameState::_state == GameState::WAITING; }, 600);
@@ -76,12 +89,85 @@ public:
         fs::remove_all(_root);
     }
 
+    eng::HeadlessApp& app() { return *_app; }
+
     Board* board = nullptr;
 
 private:
     std::string _root;
     std::unique_ptr<eng::HeadlessApp> _app;
 };
+
+// The yardstick of the isolation check: a breadth-first flood fill over the same grid with a
+// flat visited array, one component from every bubble not yet reached, held by line 0. It
+// keeps its buffers, so after the first call it allocates nothing.
+class FlatFloodFill {
+public:
+    // Bubbles that would fall.
+    int run(const Board& board) {
+        const int lines = board.lastCol + 1;
+        _visited.assign(static_cast<size_t>(std::max(lines, 0)) * Board::COLUMN_COUNT, 0);
+        int falling = 0;
+        for (int y = board.lastCol; y >= 0; --y) {
+            for (int x = 0; x < Board::getCellCount(y); ++x) {
+                if (board.getBubble(x, y) && !_visited[index(x, y)]) falling += fillFrom(board, x, y);
+            }
+        }
+        return falling;
+    }
+
+private:
+    static size_t index(int x, int y) { return static_cast<size_t>(y) * Board::COLUMN_COUNT + x; }
+
+    int fillFrom(const Board& board, int x, int y) {
+        _queue.clear();
+        _queue.push_back(IntVec2(x, y));
+        _visited[index(x, y)] = 1;
+        bool anchored = false;
+        for (size_t i = 0; i < _queue.size(); ++i) {
+            const IntVec2 cell = _queue[i];
+            anchored = anchored || cell.y == 0;
+            for (int d = 0; d < Board::DIRECTION_COUNT; ++d) {
+                int nx = 0;
+                int ny = 0;
+                Board::getNeighborPos(cell.x, cell.y, d, nx, ny);
+                if (!board.getBubble(nx, ny) || _visited[index(nx, ny)]) continue;
+                _visited[index(nx, ny)] = 1;
+                _queue.push_back(IntVec2(nx, ny));
+            }
+        }
+        return anchored ? 0 : static_cast<int>(_queue.size());
+    }
+
+    std::vector<char> _visited;
+    std::vector<IntVec2> _queue;
+};
+
+// Seconds per call of `fn`, the best of a few rounds (the least disturbed by other work).
+template <typename Fn>
+double bestSecondsPerCall(Fn&& fn) {
+    constexpr int ROUNDS = 7;
+    constexpr int CALLS = 300;
+    double best = 1e9;
+    for (int round = 0; round < ROUNDS; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < CALLS; ++i) fn();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        best = std::min(best, elapsed.count() / CALLS);
+    }
+    return best;
+}
+
+bool dialogOpen(GamePlayLayer* layer) {
+    for (eng::Node* child : layer->getChildren()) {
+        if (dynamic_cast<Popup*>(child)) return true;
+    }
+    return false;
+}
+
+benchmark::Counter perIteration(const benchsupport::AllocationScope& allocations) {
+    return benchmark::Counter(static_cast<double>(allocations.count()), benchmark::Counter::kAvgIterations);
+}
 
 void BM_TraceShotOnFullBoard(benchmark::State& state) {
     FullBoard field;
@@ -100,24 +186,119 @@ void BM_MatchGroupOnFullBoard(benchmark::State& state) {
     FullBoard field;
     BubbleSprite* start = field.board->getBubble(4, FULL_LINES - 1);
     const BubbleColor color = start->getColor();
+    BubbleList group;
+    const Board::BubbleFilter sameColor = [color](BubbleSprite* bubble) {
+        return !bubble->exploding && bubble->getColor() == color;
+    };
+    const benchsupport::AllocationScope allocations;
     for (auto _ : state) {
-        BubbleList group;
+        group.bubbles.clear();
+        group.delays.clear();
         group.add(start, 0.0f);
-        field.board->getNeighborBubblesRecursive(
-            start, group, [color](BubbleSprite* bubble) { return !bubble->exploding && bubble->getColor() == color; }, 1);
+        field.board->getNeighborBubblesRecursive(start, group, sameColor, 1);
         benchmark::DoNotOptimize(group.count());
     }
+    state.counters["allocsPerCall"] = perIteration(allocations);
+    state.counters["members"] = group.count();
 }
 BENCHMARK(BM_MatchGroupOnFullBoard)->Unit(benchmark::kMicrosecond);
 
 void BM_IsolationOnFullBoard(benchmark::State& state) {
     FullBoard field;
     // Every bubble hangs from line 0, so the check registers nothing and the field stays.
+    const benchsupport::AllocationScope allocations;
     for (auto _ : state) {
         field.board->checkIsolation();
         benchmark::DoNotOptimize(field.board->groups.count);
     }
+    state.counters["allocsPerCall"] = perIteration(allocations);
+    FlatFloodFill fill;
+    const double isolation = bestSecondsPerCall([&field] { field.board->checkIsolation(); });
+    const double flood = bestSecondsPerCall([&field, &fill] { benchmark::DoNotOptimize(fill.run(*field.board)); });
+    state.counters["vsFloodFill"] = isolation / flood;
 }
 BENCHMARK(BM_IsolationOnFullBoard)->Unit(benchmark::kMicrosecond);
+
+void BM_FlatFloodFillOnFullBoard(benchmark::State& state) {
+    FullBoard field;
+    FlatFloodFill fill;
+    fill.run(*field.board);
+    const benchsupport::AllocationScope allocations;
+    for (auto _ : state) benchmark::DoNotOptimize(fill.run(*field.board));
+    state.counters["allocsPerCall"] = perIteration(allocations);
+}
+BENCHMARK(BM_FlatFloodFillOnFullBoard)->Unit(benchmark::kMicrosecond);
+
+void BM_ExplosionSearchOnFullBoard(benchmark::State& state) {
+    FullBoard field;
+    // What every frame of a resolving turn runs once nothing is pending: no start point, no
+    // mud, then the isolation check.
+    const benchsupport::AllocationScope allocations;
+    for (auto _ : state) {
+        field.board->getExplosionPossibilities();
+        benchmark::DoNotOptimize(field.board->groups.count);
+    }
+    state.counters["allocsPerCall"] = perIteration(allocations);
+}
+BENCHMARK(BM_ExplosionSearchOnFullBoard)->Unit(benchmark::kMicrosecond);
+
+// One whole shot turn on the full field, fired by touches at the bot's aim: from the press to
+// the turn coming back to the player. Counts the heap allocations of every frame: the whole
+// frame (engine, layer and board; `maxAllocsPerFrame` is the worst frame of the turn) and the
+// board's own turn machine (matching, explosions, isolation, scrolling; `maxBoardAllocsPerFrame`).
+// To count the board apart, its update is taken off the scheduler and called once after each
+// frame's step with the same fixed step.
+void BM_ShotTurnOnFullBoard(benchmark::State& state) {
+    double frames = 0.0;
+    double allocationsInTurns = 0.0;
+    double worstFrame = 0.0;
+    double boardAllocations = 0.0;
+    double worstBoardFrame = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto field = std::make_unique<FullBoard>();
+        GamePlayLayer* layer = GamePlayLayer::_instance;
+        eng::HeadlessApp& app = field->app();
+        // The goal banner takes every touch while it is shown.
+        app.stepUntil([layer] { return layer->cannonReady && layer->currentBubble && !dialogOpen(layer); }, 1200);
+        ShotBot bot;
+        const float angle = bot.chooseAngle(*field->board, layer->level->mode, layer->currentBubble->kind,
+                                            layer->nextBubble ? layer->nextBubble->kind : BubbleKind());
+        const eng::Vec2 release = ShotBot::aimPoint(layer->cannonPos, angle);
+        const eng::Vec2 press = layer->cannonPos + (release - layer->cannonPos) * 0.6f;
+        state.ResumeTiming();
+        Board* board = field->board;
+        board->unscheduleUpdate();
+        auto countedStep = [&] {
+            const benchsupport::AllocationScope frame;
+            app.step();
+            const benchsupport::AllocationScope boardPart;
+            board->update(FRAME_STEP);
+            const double made = static_cast<double>(frame.count());
+            const double byBoard = static_cast<double>(boardPart.count());
+            allocationsInTurns += made;
+            worstFrame = std::max(worstFrame, made);
+            boardAllocations += byBoard;
+            worstBoardFrame = std::max(worstBoardFrame, byBoard);
+            frames += 1.0;
+        };
+        app.touchDown(press);
+        countedStep();
+        app.touchMove(release);
+        countedStep();
+        app.touchUp(release);
+        countedStep();
+        for (int i = 0; i < 1200 && GameState::_state != GameState::WAITING; ++i) countedStep();
+        state.PauseTiming();
+        field.reset();
+        state.ResumeTiming();
+    }
+    state.counters["framesPerTurn"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["allocsPerFrame"] = allocationsInTurns / std::max(frames, 1.0);
+    state.counters["maxAllocsPerFrame"] = worstFrame;
+    state.counters["boardAllocsPerFrame"] = boardAllocations / std::max(frames, 1.0);
+    state.counters["maxBoardAllocsPerFrame"] = worstBoardFrame;
+}
+BENCHMARK(BM_ShotTurnOnFullBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
