@@ -8,6 +8,7 @@
 #include "SimCommandLine.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/storage/SettingsStore.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
 
@@ -42,6 +43,7 @@ void putInt32(std::string& out, int32_t value) {
 }  // namespace
 
 SimSetup::~SimSetup() {
+    if (_inMemory) eng::SettingsStore::setDefaultPath("");
     if (_tempRoot.empty()) return;
     std::error_code ec;
     fs::remove_all(_tempRoot, ec);
@@ -141,6 +143,11 @@ bool SimSetup::prepare(const SimOptions& options, const std::vector<std::string>
     eng::FileUtils* files = eng::FileUtils::getInstance();
     files->setSearchPaths(paths);
     _dataRoot = options.dataDir.empty() ? _tempRoot + "data/" : withSlash(options.dataDir);
+    // Without --data nobody looks at a run's settings afterwards: a new store in memory per run
+    // starts each one as a new player, without a database file and its log made, synced and
+    // removed again on every run.
+    _inMemory = options.dataDir.empty();
+    if (_inMemory) eng::SettingsStore::setDefaultPath(eng::SettingsStore::IN_MEMORY);
     std::error_code ec;
     fs::create_directories(_dataRoot, ec);
     if (!isDirectory(_dataRoot)) {
@@ -152,6 +159,8 @@ bool SimSetup::prepare(const SimOptions& options, const std::vector<std::string>
 }
 
 std::string SimSetup::runDataDir(unsigned seed) const {
+    // Nothing of a run in memory reaches its folder, so the runs share the one made at prepare().
+    if (_inMemory) return _dataRoot;
     std::string dir = _dataRoot + "seed-" + std::to_string(seed) + "/";
     // A run starts as a new player even when --data already holds an earlier run's files.
     std::error_code ec;

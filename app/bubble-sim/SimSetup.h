@@ -5,9 +5,12 @@
 struct SimOptions;
 
 // The simulator's files: where the game's data is found and where a run may write. The
-// player's own saved game is never touched: every writable file goes to a fresh temporary
-// folder, removed when the setup is destroyed, or under --data DIR (created, kept). Each run
-// gets its own folder there ("seed-N"), so every run starts as a new player.
+// player's own saved game is never touched. Under --data DIR (created, kept) each run gets its
+// own folder ("seed-N") with its settings file, so every run starts as a new player and its
+// files can be looked at afterwards. Without --data the stored settings live in memory (a new
+// store per run, so again a new player each time; SettingsStore's default path is IN_MEMORY
+// while the setup lives) and the runs' writable folder is one fresh temporary folder, removed
+// when the setup is destroyed.
 //
 // A level given as a file may lie anywhere: it is copied as "levels/levelN.txt" (N from a
 // name "levelN.txt", otherwise 1) into a folder searched before the game's data, together
@@ -30,9 +33,11 @@ public:
     bool prepare(const SimOptions& options, const std::vector<std::string>& dataRoots, std::string& error);
 
     int levelNumber() const { return _levelNumber; }
-    // The writable folder of the run with `seed`, emptied of an earlier run's files and
-    // created; "" when it cannot be made.
+    // The writable folder of the run with `seed`: under --data its own, emptied of an earlier
+    // run's files and created ("" when it cannot be made); otherwise the temporary one.
     std::string runDataDir(unsigned seed) const;
+    // True when the runs keep their stored settings in memory (no --data).
+    bool settingsInMemory() const { return _inMemory; }
 
 private:
     bool makeTemporaryRoot(std::string& error);
@@ -43,4 +48,5 @@ private:
     std::string _dataRoot;
     std::string _overlay;
     int _levelNumber = 0;
+    bool _inMemory = false;
 };

@@ -81,11 +81,13 @@ void FileUtils::destroyInstance() {
 FileUtils::FileUtils() : _writablePath("./") {}
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    _found.clear();
     _searchPaths.clear();
     for (const std::string& p : paths) _searchPaths.push_back(withSlash(p));
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
+    _found.clear();
     std::string p = withSlash(path);
     if (front) {
         _searchPaths.insert(_searchPaths.begin(), p);
@@ -98,6 +100,13 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
     std::error_code ec;
     if (name.front() == '/') return fs::is_regular_file(name, ec) ? name : "";
+    const auto known = _found.find(name);
+    if (known != _found.end()) return known->second;
+    return _found.emplace(name, searchFor(name)).first->second;
+}
+
+std::string FileUtils::searchFor(const std::string& name) const {
+    std::error_code ec;
     for (const std::string& dir : _searchPaths) {
         std::string candidate = dir + name;
         if (fs::is_regular_file(candidate, ec)) return candidate;
@@ -152,6 +161,8 @@ void FileUtils::setWritablePath(const std::string& path) {
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
+    // The file may lie in a search path and may have been looked for before.
+    _found.clear();
     std::string temp = fullPath + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);

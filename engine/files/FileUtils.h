@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -8,6 +9,11 @@ namespace eng {
 // Read-only game data is found through an ordered list of search paths (first match wins);
 // the writable folder holds everything the game saves. Names are relative ("levels/level1.txt");
 // an absolute name is used as it is.
+//
+// The game data does not change while the game runs, so where a relative name was found (or
+// that it was found nowhere) is remembered: a sound played on every click, a layout opened on
+// every visit, is looked up on the disk once. Changing the search paths forgets it all, and so
+// does writing a file through writeStringToFile. Game thread only.
 class FileUtils {
 public:
     // The live instance, created on first use with no search paths and the current folder as
@@ -54,7 +60,10 @@ private:
     // The path a read should open: the first search-path match, or the first candidate that
     // exists at all (so a device or folder is reported as such rather than as missing).
     std::string pathForReading(const std::string& name) const;
+    std::string searchFor(const std::string& name) const;
     std::vector<std::string> _searchPaths;
+    // Relative name -> full path, "" for a name no search path holds.
+    mutable std::unordered_map<std::string, std::string> _found;
     std::string _writablePath;
 };
 

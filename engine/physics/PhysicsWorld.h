@@ -67,6 +67,12 @@ public:
 
     // The bodies in the world now (a copy: safe to change the world while walking it).
     std::vector<PhysicsBody*> getAllBodies() const { return _bodies; }
+    // Calls `visit(PhysicsBody*)` for each body of getAllBodies(), in that order and just as
+    // safely (bodies may come and go meanwhile), without a new list on the heap each time: the
+    // list is copied into a buffer the world keeps, for a per-frame walk. A walk started from
+    // inside a walk takes its own copy. `visit` must not destroy this world.
+    template <typename Visit>
+    void forEachBody(Visit&& visit);
     // True while the solver is stepping (inside contact callbacks).
     bool isLocked() const;
 
@@ -101,6 +107,20 @@ private:
     std::vector<PhysicsBody*> _bodies;        // not retained: a body leaves before it dies
     std::vector<PhysicsBody*> _deferred;      // bodies with changes waiting for the step's end
     std::vector<b2Body*> _doomed;             // solver bodies to destroy after the step
+    std::vector<PhysicsBody*> _walk;          // forEachBody's copy of _bodies
+    bool _walking = false;
 };
+
+template <typename Visit>
+void PhysicsWorld::forEachBody(Visit&& visit) {
+    if (_walking) {
+        for (PhysicsBody* body : getAllBodies()) visit(body);
+        return;
+    }
+    _walking = true;
+    _walk.assign(_bodies.begin(), _bodies.end());
+    for (PhysicsBody* body : _walk) visit(body);
+    _walking = false;
+}
 
 }  // namespace eng

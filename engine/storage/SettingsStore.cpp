@@ -14,6 +14,7 @@ namespace {
 
 std::unique_ptr<SettingsStore> gInstance;
 SettingsStore::WriteObserver gWriteObserver;
+std::string gDefaultPath;
 
 const char* kindName(SettingKind kind) {
     switch (kind) {
@@ -79,13 +80,24 @@ SettingsStore* SettingsStore::open(const std::string& path) {
 }
 
 SettingsStore* SettingsStore::getInstance() {
-    if (!gInstance) open(FileUtils::getInstance()->getWritablePath() + "settings.db");
+    if (!gInstance) {
+        open(gDefaultPath.empty() ? FileUtils::getInstance()->getWritablePath() + "settings.db" : gDefaultPath);
+    }
     return gInstance.get();
 }
 
+void SettingsStore::setDefaultPath(const std::string& path) { gDefaultPath = path; }
+
 void SettingsStore::destroyInstance() { gInstance.reset(); }
 
-SettingsStore::SettingsStore(std::string path) : _path(std::move(path)), _database(std::make_unique<SettingsDatabase>()) {
+SettingsStore::SettingsStore(std::string path) : _path(std::move(path)) {
+    // No database behind a store in memory: every set goes to the map alone, which is all
+    // that reads ever look at. Each guard on _memoryOnly below keeps the null database unused.
+    if (_path == IN_MEMORY) {
+        _memoryOnly = true;
+        return;
+    }
+    _database = std::make_unique<SettingsDatabase>();
     openFile();
 }
 
@@ -154,13 +166,14 @@ void SettingsStore::recover(const std::string& why) {
 void SettingsStore::stopSaving(const std::string& why) {
     if (_memoryOnly) return;
     _memoryOnly = true;
+    _savingFailed = true;
     _transactionOpen = false;
     _database->close();
     log("settings: progress cannot be saved: %s; this run keeps its values in memory", why.c_str());
 }
 
 bool SettingsStore::takeUnsavedNotice() {
-    if (!_memoryOnly || _noticeTaken) return false;
+    if (!_savingFailed || _noticeTaken) return false;
     _noticeTaken = true;
     return true;
 }

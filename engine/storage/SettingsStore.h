@@ -33,8 +33,15 @@ class SettingsDatabase;
 //   that progress cannot be saved;
 // - a row holding a value that is not of its kind (a boolean 2, an integer beyond 32 bits) is
 //   skipped with one log line: that key reads as the caller's default, every other key is kept.
+//
+// A store opened at IN_MEMORY has no file at all: it reads and writes like any other and its
+// values end with it. That is a choice (a simulator's runs start as new players and keep
+// nothing), not a fault: it logs nothing and gives no unsaved notice.
 class SettingsStore {
 public:
+    // The path of a store without a file (SQLite's own name for an in-memory database).
+    static constexpr const char* IN_MEMORY = ":memory:";
+
     // Several sets committed as one: a kill in the middle keeps all of them or none. Nested
     // transactions join the outer one. Game thread only; keep it to a few sets.
     class Transaction {
@@ -56,8 +63,11 @@ public:
     // Opens (creating if needed) the file at `path` and makes it the live instance, closing any
     // previous one. Never null.
     static SettingsStore* open(const std::string& path);
-    // The live instance; when there is none, opens "settings.db" in FileUtils' writable folder.
+    // The live instance; when there is none, opens the default path (see setDefaultPath).
     static SettingsStore* getInstance();
+    // What getInstance() opens when no store is live: "" (the default) for "settings.db" in
+    // FileUtils' writable folder at that moment, IN_MEMORY, or a file path.
+    static void setDefaultPath(const std::string& path);
     // Closes the live instance; pointers to it become invalid.
     static void destroyInstance();
 
@@ -84,7 +94,7 @@ public:
     bool isPersistent() const { return !_memoryOnly; }
     bool isMemoryOnly() const { return _memoryOnly; }
     // True once, for the first caller after the store stopped saving: that screen tells the
-    // player that progress cannot be saved.
+    // player that progress cannot be saved. Never for a store opened at IN_MEMORY.
     bool takeUnsavedNotice();
 
 private:
@@ -107,6 +117,8 @@ private:
     bool _transactionOpen = false;
     bool _recovered = false;
     bool _memoryOnly = false;
+    // Set when saving stopped on a fault (not for IN_MEMORY): the player is told once.
+    bool _savingFailed = false;
     bool _noticeTaken = false;
 };
 

@@ -73,3 +73,34 @@ TEST_F(FileUtilsTest, PlainReadsKeepTheirDefaultLimit) {
     EXPECT_EQ(text, "abc");
     EXPECT_EQ(FileUtils::getInstance()->getStringFromFile("plain/a.txt"), "abc");
 }
+
+// Where a name was found, or that it was found nowhere, is remembered until the search paths
+// change or the game writes a file: a file taken away behind the game's back still reads as
+// where it was, one put there behind its back stays unseen, and a new search path sees both.
+TEST_F(FileUtilsTest, ALookupIsRememberedUntilTheSearchPathsChangeOrAFileIsWritten) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string found = dataFile("lookup-probe/pop.bin", "pop");
+    ASSERT_FALSE(found.empty());
+    EXPECT_TRUE(files->fullPathForFilename("lookup-probe/late.bin").empty());
+    ASSERT_EQ(std::remove(found.c_str()), 0);
+    env.writeDataFile("lookup-probe/late.bin", "late");
+    EXPECT_EQ(files->fullPathForFilename("lookup-probe/pop.bin"), found);
+    EXPECT_FALSE(files->isFileExist("lookup-probe/late.bin"));
+
+    files->setSearchPaths(std::vector<std::string>(files->getSearchPaths()));
+    EXPECT_TRUE(files->fullPathForFilename("lookup-probe/pop.bin").empty());
+    const std::string late = files->fullPathForFilename("lookup-probe/late.bin");
+    EXPECT_FALSE(late.empty());
+
+    ASSERT_EQ(std::remove(late.c_str()), 0);
+    EXPECT_TRUE(files->isFileExist("lookup-probe/late.bin"));
+    const std::string dataDir = late.substr(0, late.size() - std::string("lookup-probe/late.bin").size());
+    ASSERT_TRUE(files->writeStringToFile("pop", dataDir + "lookup-probe/pop.bin"));
+    EXPECT_FALSE(files->isFileExist("lookup-probe/late.bin"));
+    EXPECT_EQ(files->fullPathForFilename("lookup-probe/pop.bin"), dataDir + "lookup-probe/pop.bin");
+
+    // A name given whole is looked at each time.
+    EXPECT_TRUE(files->fullPathForFilename(late).empty());
+    env.writeDataFile("lookup-probe/late.bin", "late");
+    EXPECT_EQ(files->fullPathForFilename(late), late);
+}

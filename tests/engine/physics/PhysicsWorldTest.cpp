@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <utility>
+#include <vector>
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -216,6 +217,38 @@ TEST_F(PhysicsWorldTest, RemovingNodesInsideTheListenerIsSafe) {
     EXPECT_EQ(calls, 1);
     ASSERT_EQ(world->getAllBodies().size(), 1u);
     EXPECT_EQ(world->getAllBodies()[0], floor->getPhysicsBody());
+}
+
+// The per-frame walk sees the bodies as they were when it started, whatever the visits do
+// to the world: a body leaving (here its node, retained so its pointer stays valid) is still
+// visited, one joining is not, and a walk inside the walk sees the world as it is then.
+TEST_F(PhysicsWorldTest, WalkOverTheBodiesSeesTheListOfItsStartWhileVisitsChangeIt) {
+    Node* first = addBall({100.0f, 900.0f}, 1);
+    Node* second = addBall({200.0f, 900.0f}, 2);
+    Node* third = addBall({300.0f, 900.0f}, 3);
+    second->retain();
+    std::vector<int> tags;
+    std::vector<std::size_t> nestedSizes;
+    Node* joined = nullptr;
+    for (int pass = 0; pass < 2; ++pass) {
+        tags.clear();
+        world->forEachBody([&](PhysicsBody* body) {
+            tags.push_back(body->getTag());
+            if (pass == 0 && body->getTag() == 1) {
+                second->removeFromParent();
+                joined = addBall({400.0f, 900.0f}, 4);
+                std::size_t count = 0;
+                world->forEachBody([&](PhysicsBody*) { ++count; });
+                nestedSizes.push_back(count);
+            }
+        });
+        EXPECT_EQ(tags, pass == 0 ? (std::vector<int>{1, 2, 3}) : (std::vector<int>{1, 3, 4})) << pass;
+    }
+    EXPECT_EQ(nestedSizes, (std::vector<std::size_t>{3}));
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(world->getAllBodies(),
+              (std::vector<PhysicsBody*>{first->getPhysicsBody(), third->getPhysicsBody(), joined->getPhysicsBody()}));
+    second->release();
 }
 
 TEST_F(PhysicsWorldTest, ChangesMadeInsideTheListenerApplyAfterTheStep) {

@@ -407,6 +407,53 @@ TEST_F(SettingsStoreTest, GetInstanceOpensTheWritableFolderAndOpenReplacesIt) {
     eng::FileUtils::destroyInstance();
 }
 
+// A store in memory works like a file's (kinds, transactions, the observer) but touches no
+// file: nothing appears in the writable folder or under the current folder's ":memory:", no
+// line is logged, and the player is never told that progress cannot be saved.
+TEST_F(SettingsStoreTest, StoreInMemoryKeepsValuesForItsLifeAndWritesNoFile) {
+    eng::FileUtils::getInstance()->setWritablePath(_dir);
+    const fs::path cwd = fs::current_path();
+    fs::current_path(_dir);
+    SettingsStore::setDefaultPath(SettingsStore::IN_MEMORY);
+    std::vector<std::string> heard;
+    SettingsStore::setWriteObserver([&heard](const std::string& key) { heard.push_back(key); });
+
+    SettingsStore* store = SettingsStore::getInstance();
+    EXPECT_EQ(store->path(), ":memory:");
+    store->setIntegerForKey("toplevel", 12);
+    store->setBoolForKey("musicoff", true);
+    {
+        SettingsStore::Transaction both(store);
+        store->setStringForKey("lasttime", "1700000000");
+        store->setIntegerForKey("jewel", 40);
+        EXPECT_EQ(heard.size(), 2u);
+    }
+    store->flush();
+    EXPECT_EQ(heard, (std::vector<std::string>{"toplevel", "musicoff", "lasttime", "jewel"}));
+    EXPECT_EQ(store->getIntegerForKey("toplevel", 0), 12);
+    EXPECT_TRUE(store->getBoolForKey("musicoff", false));
+    EXPECT_EQ(store->getStringForKey("lasttime", ""), "1700000000");
+    EXPECT_EQ(store->getIntegerForKey("jewel", 0), 40);
+    EXPECT_EQ(store->getIntegerForKey("lasttime", -1), -1);
+    EXPECT_FALSE(store->isPersistent());
+    EXPECT_FALSE(store->takeUnsavedNotice());
+    ASSERT_EQ(gLogLines.size(), 1u);  // the wrong-kind read above, nothing about saving
+    EXPECT_TRUE(fs::is_empty(_dir));
+
+    // The next store in memory is a new player.
+    SettingsStore::destroyInstance();
+    EXPECT_FALSE(SettingsStore::getInstance()->hasKey("toplevel"));
+
+    // Back to the default: the writable folder's file.
+    SettingsStore::setDefaultPath("");
+    SettingsStore::destroyInstance();
+    EXPECT_EQ(SettingsStore::getInstance()->path(), _dir + "/settings.db");
+    SettingsStore::destroyInstance();
+    SettingsStore::setWriteObserver(nullptr);
+    fs::current_path(cwd);
+    eng::FileUtils::destroyInstance();
+}
+
 // Runs `body` in a forked child and returns its exit status; the child's checks report by exit
 // code (0: all held), as a failed EXPECT in a child would be lost.
 int inChild(const std::function<int()>& body) {

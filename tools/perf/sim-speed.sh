@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# How much faster than real time the simulator plays: every shipped level (or a range) by the
+# exact bot, `bubble-sim --level N --seed S --bot --runs R`, one process per level, several at
+# once. Each process's game time (the summary's simSeconds) is set against that same process's
+# own CPU time (user + system, from /usr/bin/time), which counts the program's start, the
+# level's loading and every run's set-up and tear-down; its wall time is printed beside it.
+# CPU time is the yardstick because processes that share the cores wait for them: a process's
+# wall time then says more about the machine's load than about the simulator. With --jobs 1
+# on a quiet machine the two agree.
+#
+#   tools/perf/sim-speed.sh BUILD_DIR [--levels A-B] [--runs R] [--seed S] [--jobs J] [--out FILE]
+#
+# Prints one line per level (level, simSeconds, cpuSeconds, wallSeconds, ratio game/CPU,
+# ratio game/wall) into FILE (default BUILD_DIR/sim-speed.tsv), then the minimum, the median
+# and the five slowest levels by the CPU ratio. Exit status 1 when a run fails.
+set -euo pipefail
+
+usage() {
+    echo "usage: $0 BUILD_DIR [--levels A-B] [--runs R] [--seed S] [--jobs J] [--out FILE]" >&2
+    exit 2
+}
+
+[[ $# -ge 1 ]] || usage
+build=$1
+shift
+first=1
+last=
+runs=20
+seed=1
+jobs=$(nproc)
+out=
+while [[ $# -gt 0 ]]; do
+    case $1 in
+        --levels) [[ $2 =~ ^([0-9]+)-([0-9]+)$ ]] || usage; first=${BASH_REMATCH[1]}; last=${BASH_REMATCH[2]}; shift 2 ;;
+        --runs) runs=$2; shift 2 ;;
+        --seed) seed=$2; shift 2 ;;
+        --jobs) jobs=$2; shift 2 ;;
+        --out) out=$2; shift 2 ;;
+        *) usage ;;
+    esac
+done
+
+sim=$build/app/bubble-sim/bubble-sim
+[[ -x $sim ]] || { echo "$0: no simulator at $sim (build it first)" >&2; exit 2; }
+root=$(cd "$(dirname "$0")/../.." && pwd)
+if [[ -z $last ]]; then
+    last=$(find "$root/assets/levels" -name 'level*.txt' | sed 's/.*level\([0-9]*\)\.txt/\1/' | sort -n | tail -1)
+fi
+out=${out:-$build/sim-speed.tsv}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# One level: its summary line and its CPU and wall seconds, as one tab-separated line.
+play_level() {
+    local level=$1 sim=$2 runs=$3 seed=$4 scratch=$5
+    local timing=$scratch/time-$level summary
+    if ! summary=$(/usr/bin/time -f '%U %S %e' -o "$timing" "$sim" --level "$level" --seed "$seed" --bot \
+                   --runs "$runs" 2>"$scratch/err-$level"); then
+        echo "FAIL $level $(tail -1 "$scratch/err-$level")"
+        return 0
+    fi
+    local game
+    game=$(sed -n 's/.*simSeconds=\([0-9.]*\).*/\1/p' <<<"$summary")
+    read -r user sys wall <"$timing"
+    awk -v l="$level" -v g="$game" -v u="$user" -v s="$sys" -v w="$wall" 'BEGIN {
+        cpu = u + s; if (cpu < 0.01) cpu = 0.01; if (w < 0.01) w = 0.01;
+        printf "%d\t%.1f\t%.2f\t%.2f\t%.0f\t%.0f\n", l, g, cpu, w, g / cpu, g / w }'
+}
+export -f play_level
+
+start=$(date +%s.%N)
+seq "$first" "$last" | xargs -P "$jobs" -I{} bash -c 'play_level "$@"' _ {} "$sim" "$runs" "$seed" "$scratch" \
+    >"$scratch/lines"
+elapsed=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.0f", e - s }')
+
+if grep -q '^FAIL' "$scratch/lines"; then
+    grep '^FAIL' "$scratch/lines" >&2
+    exit 1
+fi
+{
+    printf 'level\tsimSeconds\tcpuSeconds\twallSeconds\tgamePerCpu\tgamePerWall\n'
+    sort -n "$scratch/lines"
+} >"$out"
+
+# The minimum, median and five slowest levels by one ratio column ($1: its number, $2: its name).
+summarise() {
+    sort -t$'\t' -k"$1","$1"n "$scratch/lines" | awk -F'\t' -v col="$1" -v name="$2" '
+        { ratio[NR] = $col; level[NR] = $1 }
+        END {
+            median = NR % 2 ? ratio[(NR + 1) / 2] : (ratio[NR / 2] + ratio[NR / 2 + 1]) / 2
+            printf "game time / %s: min=%.0f (level %d) median=%.0f slowest:", name, ratio[1], level[1], median
+            for (i = 1; i <= 5 && i <= NR; ++i) printf " %d (%.0f)", level[i], ratio[i]
+            printf "\n"
+        }'
+}
+awk -F'\t' -v runs="$runs" -v jobs="$jobs" -v elapsed="$elapsed" '
+    { game += $2; cpu += $3; wall += $4 }
+    END {
+        printf "levels=%d runsPerLevel=%d jobs=%d elapsed=%ss gameSeconds=%.0f cpuSeconds=%.1f wallSeconds=%.1f\n",
+               NR, runs, jobs, elapsed, game, cpu, wall
+        printf "overall: game/CPU=%.0f game/wall=%.0f\n", game / cpu, game / wall
+    }' "$scratch/lines"
+summarise 5 "CPU time"
+summarise 6 "wall time"
+echo "per level: $out"
