@@ -39,8 +39,9 @@ TEST_F(CannonTest, SwitchExchangesTheBubblesButNotWhileAShotFlies) {
     EXPECT_NEAR(back->getPositionX(), layer->cannonPos.x, 0.5f);
     EXPECT_NEAR(back->getPositionY(), layer->cannonPos.y, 0.5f);
     EXPECT_NEAR(front->getPositionX(), layer->nextBubblePos.x, 0.5f);
-    EXPECT_NEAR(back->getScaleX(), layer->board->bubbleScale * GamePlayLayer::CANNON_BUBBLE_SCALE, 1e-4f);
-    EXPECT_NEAR(front->getScaleX(), GamePlayLayer::NEXT_BUBBLE_SCALE, 1e-4f);
+    // The cannon shows its bubble at 1.1 times the board's 0.8181818, the waiting one at 0.7.
+    EXPECT_NEAR(back->getScaleX(), 0.9f, 1e-4f);
+    EXPECT_NEAR(front->getScaleX(), 0.7f, 1e-4f);
 }
 
 TEST_F(CannonTest, WithOneMoveLeftOnlyTheCannonIsFilled) {
@@ -118,7 +119,7 @@ TEST_F(HintLineTest, DotsEndAtTheFirstPointAndTheReboundDependsOnLongAim) {
         int reboundDots;
     };
     // Main line: 95 units long: 3 whole gaps and a remainder, so 4 dots, the first pulled back.
-    const Case cases[] = {{false, HintLine::SHORT_REBOUND_DOTS}, {true, 5}};
+    const Case cases[] = {{false, 2}, {true, 5}};
     for (const Case& c : cases) {
         HintLine* line = HintLine::create();
         ASSERT_TRUE(line->initWithColor(BubbleColor::Blue, 600.0f, c.longAim));
@@ -144,10 +145,10 @@ TEST(BatteryTopTest, OnATallerScreenOnlyTheBaseIsAdaptedToTheScreen) {
         BatteryTop* top = BatteryTop::create();
         ASSERT_NE(top, nullptr);
         const float rate = 1560.0f / 1280.0f;
-        EXPECT_NEAR(top->getBase()->getScaleX(), BatteryTop::SCALE, 1e-5f);
-        EXPECT_NEAR(top->getBase()->getScaleY(), BatteryTop::SCALE / rate, 1e-5f);
-        EXPECT_NEAR(top->getBarrel()->getScaleX(), BatteryTop::SCALE, 1e-5f);
-        EXPECT_NEAR(top->getBarrel()->getScaleY(), BatteryTop::SCALE, 1e-5f);
+        EXPECT_NEAR(top->getBase()->getScaleX(), 0.8f, 1e-5f);
+        EXPECT_NEAR(top->getBase()->getScaleY(), 0.8f / rate, 1e-5f);
+        EXPECT_NEAR(top->getBarrel()->getScaleX(), 0.8f, 1e-5f);
+        EXPECT_NEAR(top->getBarrel()->getScaleY(), 0.8f, 1e-5f);
         eng::SpriteFrameCache::destroyInstance();
     }
     pro::ScaledLayer::resetValues();

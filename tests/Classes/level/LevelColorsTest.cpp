@@ -106,9 +106,20 @@ TEST_F(LevelColorsTest, HopelessCannonListFallsBackToABoardColourWithALogLine) {
     EXPECT_EQ(level.getCannonBubble(), BubbleKind(BubbleType::Simple, BubbleColor::Blue));
     EXPECT_EQ(log.count("no cannon colour qualified"), 1);
 
+    // A level with no cannon list at all, on a board that holds yellow and purple: every deal
+    // is still a plain bubble of a colour the board holds, and each one says so in the log.
     Level empty;
-    boardHolds({});
-    EXPECT_EQ(empty.getCannonBubble().type(), BubbleType::Simple);
+    int counts[BUBBLE_COLOR_COUNT] = {};
+    counts[static_cast<int>(BubbleColor::Yellow)] = 4;
+    counts[static_cast<int>(BubbleColor::Purple)] = 2;
+    empty.updateColors(counts, 0);
+    for (int i = 0; i < 4; ++i) {
+        const BubbleKind kind = empty.getCannonBubble();
+        EXPECT_EQ(kind.type(), BubbleType::Simple);
+        EXPECT_TRUE(kind.color() == BubbleColor::Yellow || kind.color() == BubbleColor::Purple)
+            << static_cast<int>(kind.color());
+    }
+    EXPECT_EQ(log.count("no cannon colour qualified"), 1 + 4);
 }
 
 TEST_F(LevelColorsTest, RandomColourFollowsTheRandomList) {
