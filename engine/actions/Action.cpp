@@ -1,12 +1,62 @@
 #include "engine/actions/Action.h"
 #include <algorithm>
+#include <new>
 
 namespace eng {
 
 namespace {
 // Summed 1/60 s steps fall a hair short of whole durations; see ActionInterval in the header.
 constexpr double kDurationTolerance = 1e-6;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycleMemory = false;  // the sanitizer must see every use after release
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycleMemory = false;
+#else
+constexpr bool kRecycleMemory = true;
+#endif
+#else
+constexpr bool kRecycleMemory = true;
+#endif
+
+// Free blocks of one size class, linked through their first bytes. Blocks are never handed
+// back to the heap: the lists hold at most what the busiest frame had alive at once.
+struct FreeBlock {
+    FreeBlock* next;
+};
+constexpr std::size_t kSizeStep = 16;
+constexpr std::size_t kSizeClasses = 32;  // up to 512 bytes; larger actions use the heap
+
+std::size_t sizeClassOf(std::size_t size) { return (size + kSizeStep - 1) / kSizeStep; }
+
+FreeBlock*& freeList(std::size_t sizeClass) {
+    static FreeBlock* lists[kSizeClasses + 1] = {};
+    return lists[sizeClass];
+}
 }  // namespace
+
+void* Action::allocateBlock(std::size_t size) {
+    const std::size_t sizeClass = sizeClassOf(size);
+    if (!kRecycleMemory || sizeClass > kSizeClasses) return ::operator new(size);
+    FreeBlock*& list = freeList(sizeClass);
+    if (FreeBlock* block = list) {
+        list = block->next;
+        return block;
+    }
+    return ::operator new(sizeClass * kSizeStep);
+}
+
+void Action::freeBlock(void* block, std::size_t size) noexcept {
+    if (!block) return;
+    const std::size_t sizeClass = sizeClassOf(size);
+    if (!kRecycleMemory || sizeClass > kSizeClasses) {
+        ::operator delete(block);
+        return;
+    }
+    FreeBlock*& list = freeList(sizeClass);
+    list = new (block) FreeBlock{list};
+}
 
 Action* Action::reverse() const { return nullptr; }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include "engine/base/Ref.h"
 
 namespace eng {
@@ -26,6 +27,16 @@ public:
     Node* getOriginalTarget() const { return _originalTarget; }
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
+
+    // Actions are made and dropped by the dozen in a busy frame (a shot's flight, every
+    // bubble's ripple): their memory is recycled through free lists kept per size, so a
+    // frame reuses what earlier frames released instead of asking the heap. Main thread only,
+    // like reference counting. Sanitizer builds use the heap directly.
+    static void* operator new(std::size_t size) { return allocateBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { freeBlock(block, size); }
+    // The same recycled memory for an action's own small lists (see ActionAllocator).
+    static void* allocateBlock(std::size_t size);
+    static void freeBlock(void* block, std::size_t size) noexcept;
 
 protected:
     Action() = default;

@@ -33,17 +33,40 @@ ActionManager::TargetActions* ActionManager::find(const Node* target) const {
     return found == _byTarget.end() ? nullptr : found->second;
 }
 
+ActionManager::TargetActions* ActionManager::addTarget(Node* target, bool paused) {
+    std::unique_ptr<TargetActions> created;
+    if (_spareTargets.empty()) {
+        created = std::make_unique<TargetActions>();
+    } else {
+        created = std::move(_spareTargets.back());
+        _spareTargets.pop_back();
+    }
+    created->target = target;
+    created->paused = paused;
+    created->dead = false;
+    TargetActions* owner = created.get();
+    if (_spareIndexEntries.empty()) {
+        _byTarget[target] = owner;
+    } else {
+        auto entry = std::move(_spareIndexEntries.back());
+        _spareIndexEntries.pop_back();
+        entry.key() = target;
+        entry.mapped() = owner;
+        _byTarget.insert(std::move(entry));
+    }
+    _targets.push_back(std::move(created));
+    return owner;
+}
+
+void ActionManager::forgetTarget(const Node* target) {
+    auto found = _byTarget.find(target);
+    if (found != _byTarget.end()) _spareIndexEntries.push_back(_byTarget.extract(found));
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     TargetActions* owner = find(target);
-    if (!owner) {
-        auto created = std::make_unique<TargetActions>();
-        created->target = target;
-        created->paused = paused;
-        owner = created.get();
-        _byTarget[target] = owner;
-        _targets.push_back(std::move(created));
-    }
+    if (!owner) owner = addTarget(target, paused);
     action->retain();
     owner->actions.push_back({action, false});
     action->startWithTarget(target);
@@ -72,7 +95,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         entry.action->stop();
     }
     owner->dead = true;
-    _byTarget.erase(target);
+    forgetTarget(target);
     _dirty = true;
     if (!_updating) collectGarbage();
 }
@@ -160,21 +183,31 @@ void ActionManager::update(float dt) {
 void ActionManager::collectGarbage() {
     if (!_dirty) return;
     _dirty = false;
+    // Borrowed storage: releasing an action may stop others and collect again from inside.
     std::vector<Action*> released;
+    released.swap(_released);
     for (auto& owner : _targets) {
         std::erase_if(owner->actions, [&](const Entry& e) {
             if (e.dead) released.push_back(e.action);
             return e.dead;
         });
     }
-    std::erase_if(_targets, [this](const std::unique_ptr<TargetActions>& owner) {
-        if (!owner->dead && !owner->actions.empty()) return false;
+    std::size_t kept = 0;
+    for (std::unique_ptr<TargetActions>& owner : _targets) {
+        if (!owner->dead && !owner->actions.empty()) {
+            _targets[kept++] = std::move(owner);
+            continue;
+        }
         auto found = _byTarget.find(owner->target);
-        if (found != _byTarget.end() && found->second == owner.get()) _byTarget.erase(found);
-        return true;
-    });
+        if (found != _byTarget.end() && found->second == owner.get()) forgetTarget(owner->target);
+        owner->actions.clear();
+        _spareTargets.push_back(std::move(owner));
+    }
+    _targets.resize(kept);
     // Released last: an action's destructor may release nodes that stop their own actions.
     for (Action* action : released) action->release();
+    released.clear();
+    if (released.capacity() > _released.capacity()) _released.swap(released);
 }
 
 }  // namespace eng

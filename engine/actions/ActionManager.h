@@ -38,10 +38,17 @@ private:
     struct Entry;
     struct TargetActions;
     TargetActions* find(const Node* target) const;
+    TargetActions* addTarget(Node* target, bool paused);
+    void forgetTarget(const Node* target);
     void collectGarbage();
 
     std::vector<std::unique_ptr<TargetActions>> _targets;
     std::unordered_map<const Node*, TargetActions*> _byTarget;
+    std::vector<Action*> _released;  // collectGarbage's list, kept for its storage
+    // Targets come and go with every short effect: their records and index entries are kept
+    // for the next target instead of going back to the heap.
+    std::vector<std::unique_ptr<TargetActions>> _spareTargets;
+    std::vector<std::unordered_map<const Node*, TargetActions*>::node_type> _spareIndexEntries;
     bool _updating = false;
     bool _dirty = false;
 };

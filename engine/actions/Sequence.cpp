@@ -6,16 +6,27 @@
 namespace eng {
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    return create(actions.data(), actions.size());
+}
+
+Sequence* Sequence::create(FiniteTimeAction* const* actions, std::size_t count) {
     auto* action = new Sequence();
-    return finishCreate(action, action->initWithActions(actions), "Sequence");
+    return finishCreate(action, action->initWithActions(actions, count), "Sequence");
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+    return initWithActions(actions.data(), actions.size());
+}
+
+bool Sequence::initWithActions(FiniteTimeAction* const* actions, std::size_t count) {
     double total = 0.0;
-    for (FiniteTimeAction* child : actions) {
-        if (!child) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!actions[i]) return false;
     }
-    for (FiniteTimeAction* child : actions) {
+    _actions.reserve(_actions.size() + count);
+    _startTimes.reserve(_startTimes.size() + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        FiniteTimeAction* child = actions[i];
         child->retain();
         _actions.push_back(child);
         _startTimes.push_back(total);

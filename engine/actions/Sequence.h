@@ -2,6 +2,7 @@
 #include <concepts>
 #include <vector>
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionAllocator.h"
 
 namespace eng {
 
@@ -13,11 +14,18 @@ public:
     template <typename... Actions>
         requires(std::convertible_to<Actions*, FiniteTimeAction*> && ...)
     static Sequence* create(Actions*... actions) {
-        return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
+        if constexpr (sizeof...(Actions) == 0) {
+            return create(nullptr, 0);
+        } else {
+            FiniteTimeAction* const list[] = {static_cast<FiniteTimeAction*>(actions)...};
+            return create(list, sizeof...(Actions));
+        }
     }
     // Null when any entry is null.
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    static Sequence* create(FiniteTimeAction* const* actions, std::size_t count);
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    bool initWithActions(FiniteTimeAction* const* actions, std::size_t count);
     ~Sequence() override;
 
     Sequence* clone() const override;
@@ -31,7 +39,7 @@ public:
     // follows t.
     void update(float t) override;
 
-    const std::vector<FiniteTimeAction*>& getActions() const { return _actions; }
+    const ActionVector<FiniteTimeAction*>& getActions() const { return _actions; }
 
 protected:
     Sequence() = default;
@@ -40,9 +48,9 @@ private:
     FiniteTimeAction* startCurrent();
     void finishCurrent();
 
-    std::vector<FiniteTimeAction*> _actions;
+    ActionVector<FiniteTimeAction*> _actions;
     // Kept in double: the float duration could round below the last child's end.
-    std::vector<double> _startTimes;
+    ActionVector<double> _startTimes;
     double _totalTime = 0.0;
     std::size_t _index = 0;
     bool _currentRunning = false;

@@ -7,17 +7,25 @@
 
 namespace eng {
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return create(actions.data(), actions.size()); }
+
+Spawn* Spawn::create(FiniteTimeAction* const* actions, std::size_t count) {
     auto* action = new Spawn();
-    return finishCreate(action, action->initWithActions(actions), "Spawn");
+    return finishCreate(action, action->initWithActions(actions, count), "Spawn");
 }
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+    return initWithActions(actions.data(), actions.size());
+}
+
+bool Spawn::initWithActions(FiniteTimeAction* const* actions, std::size_t count) {
     float longest = 0.0f;
-    for (FiniteTimeAction* child : actions) {
-        if (!child) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!actions[i]) return false;
     }
-    for (FiniteTimeAction* child : actions) {
+    _actions.reserve(_actions.size() + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        FiniteTimeAction* child = actions[i];
         child->retain();
         _actions.push_back(child);
         longest = std::max(longest, child->getDuration());

@@ -2,6 +2,7 @@
 #include <concepts>
 #include <vector>
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionAllocator.h"
 
 namespace eng {
 
@@ -12,11 +13,18 @@ public:
     template <typename... Actions>
         requires(std::convertible_to<Actions*, FiniteTimeAction*> && ...)
     static Spawn* create(Actions*... actions) {
-        return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
+        if constexpr (sizeof...(Actions) == 0) {
+            return create(nullptr, 0);
+        } else {
+            FiniteTimeAction* const list[] = {static_cast<FiniteTimeAction*>(actions)...};
+            return create(list, sizeof...(Actions));
+        }
     }
     // Null when any entry is null.
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    static Spawn* create(FiniteTimeAction* const* actions, std::size_t count);
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    bool initWithActions(FiniteTimeAction* const* actions, std::size_t count);
     ~Spawn() override;
 
     Spawn* clone() const override;
@@ -30,7 +38,7 @@ public:
     // For eases wrapping a spawn: each child follows t scaled to its own duration.
     void update(float t) override;
 
-    const std::vector<FiniteTimeAction*>& getActions() const { return _actions; }
+    const ActionVector<FiniteTimeAction*>& getActions() const { return _actions; }
 
 protected:
     Spawn() = default;
@@ -38,8 +46,8 @@ protected:
 private:
     void finishChild(std::size_t i);
 
-    std::vector<FiniteTimeAction*> _actions;
-    std::vector<char> _running;
+    ActionVector<FiniteTimeAction*> _actions;
+    ActionVector<char> _running;
     bool _stopped = false;
 };
 

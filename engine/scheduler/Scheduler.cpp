@@ -7,6 +7,16 @@ namespace {
 // Fixed frame steps summed in float fall a hair short of round intervals (60 x 1/60 < 1);
 // the tolerance keeps a 1 s timer firing on the 60th frame.
 constexpr double kIntervalTolerance = 1e-6;
+
+void insertSorted(std::vector<void*>& sorted, void* target) {
+    auto at = std::lower_bound(sorted.begin(), sorted.end(), target);
+    if (at == sorted.end() || *at != target) sorted.insert(at, target);
+}
+
+void eraseSorted(std::vector<void*>& sorted, void* target) {
+    auto at = std::lower_bound(sorted.begin(), sorted.end(), target);
+    if (at != sorted.end() && *at == target) sorted.erase(at);
+}
 }  // namespace
 
 struct Scheduler::UpdateEntry {
@@ -40,7 +50,7 @@ Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, SchedulerFunc fn) {
-    if (paused) _pausedTargets.insert(target);
+    if (paused) insertSorted(_pausedTargets, target);
     auto found = _updateByTarget.find(target);
     if (found != _updateByTarget.end() && !found->second->dead) {
         found->second->fn = std::move(fn);
@@ -80,7 +90,7 @@ Scheduler::TargetTimers* Scheduler::timersOf(void* target) const {
 
 void Scheduler::schedule(SchedulerFunc fn, void* target, float interval, unsigned repeat, float delay,
                          bool paused, const std::string& key) {
-    if (paused) _pausedTargets.insert(target);
+    if (paused) insertSorted(_pausedTargets, target);
     TargetTimers* owner = timersOf(target);
     if (!owner) {
         auto created = std::make_unique<TargetTimers>();
@@ -137,7 +147,7 @@ void Scheduler::unscheduleAllTimers(void* target) {
 void Scheduler::unscheduleAllForTarget(void* target) {
     unscheduleUpdate(target);
     unscheduleAllTimers(target);
-    _pausedTargets.erase(target);
+    eraseSorted(_pausedTargets, target);
 }
 
 bool Scheduler::isScheduled(const std::string& key, void* target) const {
@@ -147,11 +157,11 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const {
                        [&](const std::unique_ptr<Timer>& t) { return !t->dead && t->key == key; });
 }
 
-void Scheduler::pauseTarget(void* target) { _pausedTargets.insert(target); }
-void Scheduler::resumeTarget(void* target) { _pausedTargets.erase(target); }
+void Scheduler::pauseTarget(void* target) { insertSorted(_pausedTargets, target); }
+void Scheduler::resumeTarget(void* target) { eraseSorted(_pausedTargets, target); }
 bool Scheduler::isTargetPaused(void* target) const {
     // Asked for every update and timer every frame, while usually nothing is paused.
-    return !_pausedTargets.empty() && _pausedTargets.count(target) != 0;
+    return !_pausedTargets.empty() && std::binary_search(_pausedTargets.begin(), _pausedTargets.end(), target);
 }
 
 void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
@@ -216,10 +226,14 @@ void Scheduler::collectGarbage() {
     if (!_dirty) return;
     _dirty = false;
     std::erase_if(_updates, [](const std::unique_ptr<UpdateEntry>& e) { return e->dead; });
-    std::stable_sort(_updates.begin(), _updates.end(),
-                     [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
-                         return a->priority < b->priority;
-                     });
+    // Stable by priority. Entries scheduled during a frame wait at the end, the rest are in
+    // order: an insertion sort moves only those few, and needs no buffer from the heap.
+    for (std::size_t i = 1; i < _updates.size(); ++i) {
+        std::unique_ptr<UpdateEntry> entry = std::move(_updates[i]);
+        std::size_t j = i;
+        for (; j > 0 && entry->priority < _updates[j - 1]->priority; --j) _updates[j] = std::move(_updates[j - 1]);
+        _updates[j] = std::move(entry);
+    }
     for (auto& owner : _targets)
         std::erase_if(owner->timers, [](const std::unique_ptr<Timer>& t) { return t->dead; });
     std::erase_if(_targets, [this](const std::unique_ptr<TargetTimers>& owner) {
@@ -234,9 +248,14 @@ void Scheduler::drainMainThreadQueue() {
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
+        if (_mainThreadQueue.empty()) return;
         batch.swap(_mainThreadQueue);
+        _mainThreadQueue.swap(_spareQueue);
     }
     for (auto& fn : batch) fn();
+    batch.clear();
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    if (batch.capacity() > _spareQueue.capacity()) _spareQueue.swap(batch);
 }
 
 void Scheduler::discardMainThreadQueue() {

@@ -5,7 +5,6 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -80,13 +79,17 @@ private:
     std::unordered_map<void*, UpdateEntry*> _updateByTarget;
     std::vector<std::unique_ptr<TargetTimers>> _targets;
     std::unordered_map<void*, TargetTimers*> _timersByTarget;
-    std::unordered_set<void*> _pausedTargets;
+    // Sorted; a sorted list keeps its storage as targets pause and resume, where a hash set
+    // would allocate for every node that leaves the scene.
+    std::vector<void*> _pausedTargets;
     bool _updating = false;
     bool _dirty = false;
     float _timeScale = 1.0f;
 
     mutable std::mutex _queueMutex;
     std::vector<std::function<void()>> _mainThreadQueue;
+    // The last drained batch's storage, given back to the queue for the next frame's calls.
+    std::vector<std::function<void()>> _spareQueue;
 };
 
 }  // namespace eng

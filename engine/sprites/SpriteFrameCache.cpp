@@ -137,6 +137,10 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     if (SpriteFrame* frame = findSpriteFrame(name)) return frame;
     TextureCache* textures = textureCache();
+    // A picture loaded before needs no look through the file system (falling fruit and
+    // bursts ask for theirs many times a frame).
+    if (Texture2D* loaded = textures && !name.empty() ? textures->getTextureForKey(name) : nullptr)
+        return SpriteFrame::createWithTexture(loaded);
     if (name.empty() || !textures || !FileUtils::getInstance()->isFileExist(name)) {
         log("SpriteFrameCache: no sprite frame or image named \"%s\"", name.c_str());
         return nullptr;
