@@ -70,6 +70,8 @@ public:
         std::srand(1);
         GameClock::setFake(1704067200);
         _app = std::make_unique<eng::HeadlessApp>();
+        // As the preload screen does: the score labels wait in their pool.
+        SpawnManager::getInstance()->preloadResources();
         LevelManager::getInstance()->load();
         LevelManager::getInstance()->setCurrentLevel(FULL_LEVEL);
         _app->runScene(GamePlayLayer::createScene());

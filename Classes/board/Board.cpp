@@ -1,4 +1,5 @@
 #include "board/Board.h"
+#include <algorithm>
 #include <cmath>
 #include "board/BoardHost.h"
 #include "bubbles/BubbleBoss.h"
@@ -273,6 +274,17 @@ void Board::getNeighborBubbles(int x, int y, List<BubbleSprite*>& out, const Bub
     }
 }
 
+int Board::collectNeighbors(int x, int y, BubbleSprite* (&out)[DIRECTION_COUNT]) const {
+    int count = 0;
+    for (int d = 0; d < DIRECTION_COUNT; ++d) {
+        int nx = 0;
+        int ny = 0;
+        getNeighborPos(x, y, d, nx, ny);
+        if (BubbleSprite* neighbor = getBubble(nx, ny)) out[count++] = neighbor;
+    }
+    return count;
+}
+
 void Board::getNeighborBubbles(const List<BubbleSprite*>& group, List<BubbleSprite*>& out,
                                const BubbleFilter& filter) const {
     auto isIn = [](const List<BubbleSprite*>& list, BubbleSprite* bubble) {
@@ -291,16 +303,6 @@ void Board::getNeighborBubbles(const List<BubbleSprite*>& group, List<BubbleSpri
 }
 
 // --- collections ------------------------------------------------------------------------------
-
-void Board::visitBubbles(const BubbleAction& fn) const {
-    for (int y = lastCol; y >= 0; --y) {
-        for (int x = 0; x < getCellCount(y); ++x) {
-            if (BubbleSprite* bubble = columns[x][y]) fn(bubble);
-        }
-    }
-    if (!isSwingMode) return;
-    for (BubbleSprite* bubble : outsideBubbles) fn(bubble);
-}
 
 int Board::getBubbleCount() const {
     int count = 0;
@@ -363,7 +365,7 @@ void Board::getVisibleBubbles(List<BubbleSprite*>& out) const {
 void Board::doBubbles(const BubbleFilter& filter, const BubbleAction& action) const {
     // The bubbles are taken first, so an action that moves or removes bubbles cannot upset
     // the walk.
-    List<BubbleSprite*> chosen;
+    List<BubbleSprite*> chosen(std::max(getBubbleCount(), 1));
     getBubbles(chosen, [&filter](BubbleSprite* bubble) { return !filter || filter(bubble); });
     for (BubbleSprite* bubble : chosen) action(bubble);
 }

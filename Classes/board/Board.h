@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include "core/BubbleColor.h"
 #include "core/BubbleKind.h"
 #include "core/BubbleType.h"
@@ -24,6 +23,7 @@
 #include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
 #include "board/TurnHolds.h"
+#include "bubbles/BubbleList.h"
 
 namespace eng {
 class Action;
@@ -116,6 +116,9 @@ public:
     // The seed the run was started with, for the stall line; set by whoever seeds a driven run
     // (the simulator, the game driver). 0 when unknown.
     static inline uint32_t runSeed = 0;
+    // The input log of the running level attempt, named in the stall line so the stall can be
+    // replayed; set by whoever records or replays the attempt. Empty when there is none.
+    static inline std::string replayLog;
     bool isScrolling = false;
     // Registered exploding groups, owned by the board.
     List<BubbleList*> groups;
@@ -302,9 +305,16 @@ public:
     void registerGroup(BubbleList* group);
 
 private:
-    // The search of getNeighborBubblesRecursive, with the group's members kept as a set.
-    void claimRings(BubbleSprite* start, BubbleList& group, std::unordered_set<const BubbleSprite*>& members,
-                    const BubbleFilter& filter, int depth);
+    // The search of getNeighborBubblesRecursive. The members of the group carry `mark` in
+    // their searchMark, which makes the membership test one comparison; no filter may start
+    // another search.
+    void claimRings(BubbleSprite* start, BubbleList& group, uint64_t mark, const BubbleFilter& filter, int depth);
+    // Empties the kept search group and puts `first` in it (delay 0).
+    void startSearchGroup(ExplosionReason reason, BubbleSprite* first);
+    // A mark no bubble carries yet.
+    static uint64_t newSearchMark() { return ++lastSearchMark; }
+    // Shared by every board: a pooled bubble may move on to the next level's board.
+    static inline uint64_t lastSearchMark = 0;
     void findMatchGroups();
     void findMudClusters();
     void showPraise();
@@ -373,11 +383,23 @@ private:
     // Lengthens the columns with nulls so that line y can be indexed, and makes it lastCol.
     void extendColumns(int y);
     int findOutsideBubble(int x, int y) const;
+    // The neighbours of (x, y) in direction order into `out`; returns how many.
+    int collectNeighbors(int x, int y, BubbleSprite* (&out)[DIRECTION_COUNT]) const;
     bool lineHasBubble(int y) const;
     // Whether a level-file cell can be stored: y >= 0 and, outside swing mode, x inside its line.
     bool canHoldCell(int x, int y) const;
-    // Calls fn for every bubble in iteration order.
-    void visitBubbles(const BubbleAction& fn) const;
+    // Calls fn for every bubble in iteration order. A template, not a BubbleAction: the walk
+    // runs on every frame of a turn, and a wrapped lambda with captures is an allocation.
+    template <typename Fn>
+    void visitBubbles(Fn&& fn) const {
+        for (int y = lastCol; y >= 0; --y) {
+            for (int x = 0; x < getCellCount(y); ++x) {
+                if (BubbleSprite* bubble = columns[x][y]) fn(bubble);
+            }
+        }
+        if (!isSwingMode) return;
+        for (BubbleSprite* bubble : outsideBubbles) fn(bubble);
+    }
     // Scrolling helpers (BoardScroll.cpp).
     void addWall(eng::Node* parent, const char* name, const eng::Vec2& position, const eng::Size& size,
                  const eng::Vec2& offset);
@@ -399,6 +421,10 @@ private:
     // completes, then `done`; `done` runs at once when the skeleton cannot be made.
     void playSpineEffect(const char* skeleton, const char* animation, const eng::Vec2& position,
                          std::function<void()> done);
+    // Matching helpers (BoardMatch.cpp). Kept between calls, so that the search that runs on
+    // every frame of a resolving turn allocates nothing once they have grown.
+    List<BubbleSprite*> _searchBubbles;
+    BubbleList _searchGroup;
     // Turn helpers (BoardTurn.cpp).
     // Both turn states open alike: true when the groups are resolved, nothing flies or
     // scrolls, the field has scrolled and the level did not end now.

@@ -1,7 +1,6 @@
 // Matching, explosions and isolation (falling).
 #include <algorithm>
 #include <memory>
-#include <unordered_set>
 #include "board/Board.h"
 #include "board/BoardHost.h"
 #include "bubbles/BubbleList.h"
@@ -70,14 +69,15 @@ void Board::registerGroup(BubbleList* group) {
 
 void Board::getNeighborBubblesRecursive(BubbleSprite* start, BubbleList& group, const BubbleFilter& filter,
                                         int depth) {
-    // The group's members as a set: the search asks about every neighbour of every member,
-    // and a whole-board component (the isolation check) has a hundred and more.
-    std::unordered_set<const BubbleSprite*> members(group.bubbles.begin(), group.bubbles.end());
-    claimRings(start, group, members, filter, depth);
+    // The search asks about every neighbour of every member, and a whole-board component (the
+    // isolation check) has a hundred and more: membership is a mark on the bubble, not a lookup.
+    const uint64_t mark = newSearchMark();
+    for (BubbleSprite* member : group.bubbles) member->searchMark = mark;
+    claimRings(start, group, mark, filter, depth);
 }
 
-void Board::claimRings(BubbleSprite* start, BubbleList& group, std::unordered_set<const BubbleSprite*>& members,
-                       const BubbleFilter& filter, int depth) {
+void Board::claimRings(BubbleSprite* start, BubbleList& group, uint64_t mark, const BubbleFilter& filter,
+                       int depth) {
     const int ring = std::min(depth, MAX_ORDER);
     // Every direct neighbour is claimed before any of them is searched further.
     BubbleSprite* claimed[DIRECTION_COUNT];
@@ -87,13 +87,22 @@ void Board::claimRings(BubbleSprite* start, BubbleList& group, std::unordered_se
         int ny = 0;
         getNeighborPos(start->cell.x, start->cell.y, d, nx, ny);
         BubbleSprite* neighbor = getBubble(nx, ny);
-        if (!neighbor || members.count(neighbor) || (filter && !filter(neighbor))) continue;
+        if (!neighbor || neighbor->searchMark == mark || (filter && !filter(neighbor))) continue;
         neighbor->order = ring;
         group.add(neighbor, static_cast<float>(ring) * RING_DELAY);
-        members.insert(neighbor);
+        neighbor->searchMark = mark;
         claimed[claimedCount++] = neighbor;
     }
-    for (int i = 0; i < claimedCount; ++i) claimRings(claimed[i], group, members, filter, depth + 1);
+    for (int i = 0; i < claimedCount; ++i) claimRings(claimed[i], group, mark, filter, depth + 1);
+}
+
+void Board::startSearchGroup(ExplosionReason reason, BubbleSprite* first) {
+    _searchGroup.bubbles.clear();
+    _searchGroup.delays.clear();
+    _searchGroup.reason = reason;
+    _searchGroup.color = BubbleColor::None;
+    _searchGroup.score = 0;
+    _searchGroup.add(first, 0.0f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -108,7 +117,8 @@ void Board::getExplosionPossibilities() {
 }
 
 void Board::findMatchGroups() {
-    List<BubbleSprite*> starts;
+    List<BubbleSprite*>& starts = _searchBubbles;
+    starts.clear();
     getBubbles(starts, [](BubbleSprite* bubble) { return !bubble->exploding && bubble->activated; });
     for (BubbleSprite* start : starts) {
         if (!start->activated || start->exploding) continue;
@@ -122,35 +132,38 @@ void Board::findMatchGroups() {
             start->activated = false;
             continue;
         }
-        std::unique_ptr<BubbleList> group = makeGroup(ExplosionReason::Match, start);
-        getNeighborBubblesRecursive(start, *group, matchFilter(start->getColor()), 1);
-        if (group->count() < MIN_MATCH) {
+        // Searched in the kept group; only a match is copied out and registered.
+        startSearchGroup(ExplosionReason::Match, start);
+        getNeighborBubblesRecursive(start, _searchGroup, matchFilter(start->getColor()), 1);
+        if (_searchGroup.count() < MIN_MATCH) {
             start->activated = false;
             continue;
         }
-        group->color = start->getColor();
-        clearActivated(*group);
-        registerGroup(group.release());
+        _searchGroup.color = start->getColor();
+        clearActivated(_searchGroup);
+        registerGroup(_searchGroup.clone());
     }
 }
 
 void Board::findMudClusters() {
-    List<BubbleSprite*> muds;
+    List<BubbleSprite*>& muds = _searchBubbles;
+    muds.clear();
     getBubbles(muds, [](BubbleSprite* bubble) { return bubble->getType() == BubbleType::Mud && !bubble->exploding; });
     for (BubbleSprite* mud : muds) mud->activated = false;
-    std::unordered_set<BubbleSprite*> claimed;
+    // Each cluster's search marks its members with a mark newer than this one: those are the
+    // muds already claimed.
+    const uint64_t before = lastSearchMark;
     for (BubbleSprite* mud : muds) {
-        if (claimed.count(mud)) continue;
-        std::unique_ptr<BubbleList> group = makeGroup(ExplosionReason::Match, mud);
-        getNeighborBubblesRecursive(mud, *group, [](BubbleSprite* bubble) {
+        if (mud->searchMark > before) continue;
+        startSearchGroup(ExplosionReason::Match, mud);
+        getNeighborBubblesRecursive(mud, _searchGroup, [](BubbleSprite* bubble) {
             return bubble->getType() == BubbleType::Mud && !bubble->exploding;
         }, 0);
-        for (BubbleSprite* member : group->bubbles) claimed.insert(member);
-        if (group->count() < MIN_MUD_CLUSTER) continue;
+        if (_searchGroup.count() < MIN_MUD_CLUSTER) continue;
         // A cluster bursts all at once.
-        group->setOrders(0);
-        group->setDelays(0.0f);
-        registerGroup(group.release());
+        _searchGroup.setOrders(0);
+        _searchGroup.setDelays(0.0f);
+        registerGroup(_searchGroup.clone());
     }
 }
 
@@ -194,24 +207,29 @@ void Board::checkIsolation() {
         mode != LevelMode::BeatWeasel) {
         return;
     }
-    List<BubbleSprite*> all;
+    List<BubbleSprite*>& all = _searchBubbles;
     getAllBubbles(all);
-    std::unordered_set<BubbleSprite*> seen;
+    // Each component's search marks its members with a mark newer than this one: those are the
+    // bubbles already seen.
+    const uint64_t before = lastSearchMark;
     for (BubbleSprite* first : all) {
-        if (seen.count(first)) continue;
-        std::unique_ptr<BubbleList> component = makeGroup(ExplosionReason::Drop, first);
-        getNeighborBubblesRecursive(first, *component, {}, 1);
+        if (first->searchMark > before) continue;
+        startSearchGroup(ExplosionReason::Drop, first);
+        getNeighborBubblesRecursive(first, _searchGroup, {}, 1);
         bool anchored = false;
-        for (BubbleSprite* member : component->bubbles) {
-            seen.insert(member);
-            anchored = anchored || isAnchor(member);
+        for (BubbleSprite* member : _searchGroup.bubbles) {
+            if (isAnchor(member)) {
+                anchored = true;
+                break;
+            }
         }
         if (anchored) continue;
+        BubbleList* component = _searchGroup.clone();
         clearActivated(*component);
         // Boss cells leave with their boss.
         component->remove([](BubbleSprite* bubble) { return bubble->isBossChild(); });
         component->setDelays(DROP_DELAY);
-        registerGroup(component.release());
+        registerGroup(component);
     }
 }
 
@@ -318,9 +336,12 @@ void Board::explodeBubbleByFunction(BubbleSprite* bubble, ExplosionReason reason
 }
 
 void Board::notifyNeighbors(BubbleSprite* bubble) {
-    List<BubbleSprite*> around;
-    getNeighborBubbles(bubble, around);
-    for (BubbleSprite* neighbor : around) {
+    // Taken before any is told: a neighbour's reaction may change the grid. On the stack,
+    // as every bubble of a match comes here.
+    BubbleSprite* around[DIRECTION_COUNT];
+    const int count = collectNeighbors(bubble->cell.x, bubble->cell.y, around);
+    for (int i = 0; i < count; ++i) {
+        BubbleSprite* neighbor = around[i];
         if (neighbor->exploding) continue;
         if (neighbor->isExplodableByNeighbor()) neighbor->onNeighborExploded(bubble->getColor());
         if (neighbor->overlay && neighbor->overlay->getType() == BubbleType::Straw) breakStraw(neighbor->overlay);

@@ -102,7 +102,8 @@ std::string Board::describeTurn() const {
                   GameState::_state, static_cast<int>(busyCount), static_cast<int>(flyingTargetCount),
                   static_cast<int>(fallingBodyCount), turnHolds.holdCount(), groups.count, isScrolling ? 1 : 0,
                   newTurnDone ? 1 : 0, level ? level->remainMove : -1, getBubbleCount(), runSeed);
-    return text;
+    if (replayLog.empty()) return text;
+    return std::string(text) + ", replay " + replayLog;
 }
 
 TurnHolds::Token Board::holdTurn(TurnHolds::Kind kind, eng::Node* holder) { return turnHolds.take(kind, holder); }
@@ -198,7 +199,8 @@ bool Board::checkGameEnd() {
 
 void Board::resetForNewTurn() {
     updateBubbleColors();
-    doBubbles({}, [](BubbleSprite* bubble) { bubble->actedThisTurn = false; });
+    // Only flags change: the grid can be walked as it stands.
+    visitBubbles([](BubbleSprite* bubble) { bubble->actedThisTurn = false; });
     if (!boosterShot) {
         if (comboCounted) {
             comboCounted = false;
@@ -227,7 +229,7 @@ void Board::updateBubbleColors() {
 // --- between-turn moves -----------------------------------------------------------------------
 
 void Board::onBeforeNewTurn() {
-    doBubbles({}, [](BubbleSprite* bubble) { bubble->activated = false; });
+    visitBubbles([](BubbleSprite* bubble) { bubble->activated = false; });
     changeChameleons();
     moveTornados();
     rotateWaterwheels();

@@ -37,6 +37,9 @@ public:
     bool returned = false;
     // Place in the explosion wave, 0..5; selects the pop sound.
     int32_t order = 0;
+    // The board's neighbour search that last claimed this bubble (Board::claimRings): a mark
+    // instead of a set of members. Marks only grow, so an old one never reads as current.
+    uint64_t searchMark = 0;
     // Optional trail shown behind a flying bubble; a child at z-order -100.
     eng::Node* tail = nullptr;
 
