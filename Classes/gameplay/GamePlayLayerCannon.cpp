@@ -282,6 +282,9 @@ void GamePlayLayer::removeCannonBalls() {
     if (nextBubble) nextBubble->onDestroy();
     currentBubble = nullptr;
     nextBubble = nullptr;
+    // A swap or load still under way (the swap button is live in the won state) ends with its
+    // bubbles, its completion never runs: the empty cannon is ready, or no fruit would be fired.
+    cannonReady = true;
 }
 
 // --- friend gauge ---------------------------------------------------------------------------------
