@@ -256,10 +256,34 @@ void GameData::plusJewel(int delta) {
 }
 
 void GameData::setLastEnergyTime(Seconds t) {
+    repairLastEnergyTime();
     if (t <= _lastEnergyTime) return;
     _lastEnergyTime = t;
     writeTime("lasttime", t);
     flush();
+}
+
+// With counted lives "lasttime" is a moment taken from the clock; with unlimited lives it is
+// the end of the period, up to the longest grant ahead. Grants stack on a running period, so
+// the end may also lie a few grants ahead: the day's allowance covers that too.
+bool GameData::lastEnergyTimeRanAhead(Seconds now) const {
+    const Seconds ahead = _lastEnergyTime - now;
+    return ahead > CLOCK_SET_BACK_ALLOWANCE + (isUnlimitedEnergy() ? LONGEST_UNLIMITED_GRANT : 0);
+}
+
+bool GameData::repairLastEnergyTime() {
+    const Seconds now = GameClock::now();
+    if (!lastEnergyTimeRanAhead(now)) return false;
+    // Kept, a stamp years ahead would hold back every refill (or keep lives unlimited) until
+    // that date. An unlimited period keeps at most what one grant gives from now.
+    const Seconds replacement = isUnlimitedEnergy() ? now + LONGEST_UNLIMITED_GRANT : now;
+    eng::log("GameData: stored \"lasttime\" %lld lies %lld s after now %lld (the clock ran ahead); replaced by %lld",
+             static_cast<long long>(_lastEnergyTime), static_cast<long long>(_lastEnergyTime - now),
+             static_cast<long long>(now), static_cast<long long>(replacement));
+    _lastEnergyTime = replacement;
+    writeTime("lasttime", replacement);
+    flush();
+    return true;
 }
 
 // A listener may replace itself while it runs: call a copy.
@@ -439,7 +463,14 @@ GameData::Seconds GameData::getWinStreakRemainTime() const {
 }
 
 void GameData::setLastWinStreakShowTime(Seconds t) {
-    if (t <= _lastWinStreakShowTime) return;
+    const Seconds now = GameClock::now();
+    if (_lastWinStreakShowTime - now > CLOCK_SET_BACK_ALLOWANCE) {
+        // A showing dated years ahead would count as "shown today" on no day until then.
+        eng::log("GameData: stored \"streaktime\" %lld lies after now %lld (the clock ran ahead); replaced by %lld",
+                 static_cast<long long>(_lastWinStreakShowTime), static_cast<long long>(now), static_cast<long long>(t));
+    } else if (t <= _lastWinStreakShowTime) {
+        return;
+    }
     _lastWinStreakShowTime = t;
     writeTime("streaktime", t);
     flush();

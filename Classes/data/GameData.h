@@ -71,7 +71,17 @@ public:
     int getJewel() const { return _jewel; }
     void plusJewel(int delta);
     Seconds getLastEnergyTime() const { return _lastEnergyTime; }
+    // Only a later time is kept (after repairLastEnergyTime).
     void setLastEnergyTime(Seconds t);
+    // "lasttime" further ahead of the clock than the game ever puts it was written by a clock
+    // that once ran ahead: with counted lives it becomes now, with unlimited lives the end of
+    // the period becomes now + LONGEST_UNLIMITED_GRANT; one log line. True when it was replaced.
+    bool repairLastEnergyTime();
+    // A moment taken from the clock lies at most this far ahead of it after the clock was set
+    // back (the daily reset allows the same day); further ahead, the clock once ran ahead.
+    static constexpr Seconds CLOCK_SET_BACK_ALLOWANCE = GameClock::SECONDS_PER_DAY;
+    // The longest unlimited-lives period one grant gives (the first-purchase pack's two hours).
+    static constexpr Seconds LONGEST_UNLIMITED_GRANT = 7200;
 
     // Boosters.
     bool getBoosterEnabled(BoosterType type) const;
@@ -125,6 +135,8 @@ public:
     bool isWinStreakPeriodNow() const;
     Seconds getWinStreakRemainTime() const;
     Seconds getLastWinStreakShowTime() const { return _lastWinStreakShowTime; }
+    // Only a later time is kept, unless the kept one lies more than CLOCK_SET_BACK_ALLOWANCE
+    // ahead of the clock (a clock that once ran ahead): then `t` replaces it, with a log line.
     void setLastWinStreakShowTime(Seconds t);
 
     // Spin wheel (state values are SPINNERSTATE).
@@ -187,6 +199,7 @@ private:
     static bool validBooster(BoosterType type);
     static bool validMovieLevel(int level);
     void notifyBooster(BoosterType type);
+    bool lastEnergyTimeRanAhead(Seconds now) const;
     static void notifyValue(const ValueListener& listener, int value);
 
     static GameData* _instance;

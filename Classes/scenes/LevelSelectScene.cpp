@@ -717,6 +717,8 @@ bool LevelSelectScene::countsDown() {
 void LevelSelectScene::refreshEnergyTime() {
     GameData* data = GameData::getInstance();
     const GameClock::Seconds now = GameClock::now();
+    // A "lasttime" left by a clock that once ran ahead would hold back every refill until then.
+    data->repairLastEnergyTime();
     if (data->isUnlimitedEnergy()) {
         // "lasttime" holds the end of the unlimited period.
         const GameClock::Seconds left = data->getLastEnergyTime() - now;

@@ -1,4 +1,5 @@
 #include "Classes/data/GameDataFixture.h"
+#include "support/LogCapture.h"
 #include "platform/VumoBridge.h"
 
 namespace {
@@ -112,6 +113,27 @@ TEST_F(GameDataPeriods, WinStreakShowTimeOnlyMovesForward) {
     gd->setLastWinStreakShowTime(2000);
     gd->setLastWinStreakShowTime(1000);
     EXPECT_EQ(restart()->getLastWinStreakShowTime(), 2000);
+}
+
+// A showing dated years ahead by a clock that once ran ahead is replaced by the next one (and
+// logged); within a day ahead it is a clock set back and still only moves forward.
+TEST_F(GameDataPeriods, WinStreakShowTimeFarAheadOfTheClockIsReplaced) {
+    LogCapture log;
+    const GameClock::Seconds now = GameClock::now();
+    settings()->setStringForKey("streaktime", GameData::formatTime(now + 86400));
+    data()->setLastWinStreakShowTime(now);
+    EXPECT_EQ(data()->getLastWinStreakShowTime(), now + 86400);
+    EXPECT_EQ(log.count("ran ahead"), 0);
+
+    settings()->setStringForKey("streaktime", GameData::formatTime(now + 86401));
+    GameData* gd = restart();
+    gd->setLastWinStreakShowTime(now);
+    EXPECT_EQ(log.count("ran ahead"), 1);
+    EXPECT_EQ(restart()->getLastWinStreakShowTime(), now);
+    EXPECT_EQ(settings()->getStringForKey("streaktime", ""), GameData::formatTime(now));
+    data()->setLastWinStreakShowTime(now - 60);
+    EXPECT_EQ(data()->getLastWinStreakShowTime(), now);
+    EXPECT_EQ(log.count("ran ahead"), 1);
 }
 
 using GameDataSpinner = GameDataFixture;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "Classes/data/GameDataFixture.h"
+#include "support/LogCapture.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/ui/Text.h"
 #include "scenes/LevelSelectScene.h"
@@ -65,7 +66,7 @@ TEST_F(LevelSelectEnergy, EnteringTheMapCatchesUpFromLastTime) {
         {0, 5 * 1800 + 10, 5, "FULL", true},
         {1, 0, 1, "30:00", false},
         {2, -5000, 2, "30:00", false},         // "lasttime" in the future: nothing granted
-        {2, -400 * 86400, 2, "30:00", false},
+        {2, -400 * 86400, 2, "30:00", true},  // a clock that once ran ahead: counting starts now
         {7, 36000, 7, "FULL", false},           // lives above the cap are left alone
     };
     const GameClock::Seconds now = GameClock::now();
@@ -201,6 +202,61 @@ TEST_F(LevelSelectEnergy, ACountdownLeftBelowZeroStillGrantsTheNextLife) {
     EXPECT_EQ(data()->getLastEnergyTime(), GameClock::now());
     EXPECT_EQ(label(), "30:00");
     tickSeconds(1800);
+    EXPECT_EQ(data()->getEnergy(), 5);
+}
+
+struct ClockAheadCase {
+    int lives;
+    GameClock::Seconds ahead;  // "lasttime" - now
+    GameClock::Seconds expectedAhead;
+    const char* expectedLabel;
+    int logLines;
+};
+
+// A "lasttime" a clock that once ran ahead left behind: a day ahead is a clock set back and
+// kept; further is replaced by now, or for unlimited lives (whose "lasttime" is the end of the
+// period, at most two hours of a grant ahead, plus the day) by now plus two hours.
+TEST_F(LevelSelectEnergy, ALastTimeFarAheadOfTheClockIsReplacedAndLogged) {
+    const GameClock::Seconds day = 86400;
+    const ClockAheadCase cases[] = {
+        {2, day, day, "30:00", 0},
+        {2, day + 1, 0, "30:00", 1},
+        {4, 10 * 365 * day, 0, "30:00", 1},
+        {kUnlimited, day + 7200, day + 7200, "26:00:00", 0},
+        {kUnlimited, day + 7201, 7200, "02:00:00", 1},
+        {kUnlimited, 10 * 365 * day, 7200, "02:00:00", 1},
+    };
+    for (const ClockAheadCase& c : cases) {
+        const GameClock::Seconds now = GameClock::now();
+        storeLives(c.lives, now + c.ahead);
+        LogCapture log;
+        openMap();
+        EXPECT_EQ(data()->getLastEnergyTime() - now, c.expectedAhead) << c.lives << " lives, " << c.ahead << " s ahead";
+        EXPECT_EQ(settings()->getStringForKey("lasttime", ""), GameData::formatTime(now + c.expectedAhead));
+        EXPECT_EQ(label(), c.expectedLabel) << c.ahead;
+        EXPECT_EQ(data()->getEnergy(), c.lives);
+        EXPECT_EQ(log.count("ran ahead"), c.logLines) << c.ahead;
+    }
+}
+
+// Lives refill again from the day the clock was put right, on the map and across restarts.
+TEST_F(LevelSelectEnergy, AfterAClockThatRanAheadLivesRefillFromNow) {
+    storeLives(2, GameClock::now() + 400 * 86400);
+    openMap();
+    GameClock::advance(4000);
+    openMap();
+    EXPECT_EQ(data()->getEnergy(), 4);
+    EXPECT_EQ(label(), "23:20");
+    tickSeconds(1400);
+    EXPECT_EQ(data()->getEnergy(), 5);
+    EXPECT_EQ(data()->getLastEnergyTime(), GameClock::now());
+
+    // Unlimited lives whose end ran years ahead end two hours from the repair.
+    storeLives(kUnlimited, GameClock::now() + 400 * 86400);
+    openMap();
+    tickSeconds(7199);
+    EXPECT_TRUE(data()->isUnlimitedEnergy());
+    tickSeconds(1);
     EXPECT_EQ(data()->getEnergy(), 5);
 }
 
