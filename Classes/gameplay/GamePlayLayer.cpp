@@ -56,6 +56,7 @@ T* find(eng::Node* root, const std::string& name) {
 }  // namespace
 
 eng::Scene* GamePlayLayer::createScene() {
+    if (onCreateScene) onCreateScene();
     GamePlayLayer* layer = createLayer();
     if (!layer) return nullptr;
     eng::Scene* scene = eng::Scene::createWithPhysics();

@@ -7,6 +7,7 @@
 //   GamePlayLayerFlow.cpp      the goal banner, tutorials, the end of a level, settings, hero pig
 //   GamePlayLayerControls.cpp  which presses belong to the bars and buttons, notices, booster tutorial
 #include <cstdint>
+#include <functional>
 #include <string>
 #include "board/BoardHost.h"
 #include "core/BoosterType.h"
@@ -77,6 +78,10 @@ public:
     // A scene with a physics world (gravity (0, -2500), 10 substeps) holding a new layer of
     // LevelManager's current level; null without a current level.
     static eng::Scene* createScene();
+    // Runs first in every createScene(), before the level draws a colour: every level attempt
+    // (from the map, a retry, a restart, a level opened on the command line) starts here, and
+    // the desktop game begins the attempt's input log and seeds it. Empty: none.
+    static inline std::function<void()> onCreateScene;
     static GamePlayLayer* createLayer();
     static int getPopupZOrder() { return POPUP_Z_ORDER; }
     // Drops GameData's booster-stock listeners; called before the layer is left.

@@ -23,6 +23,8 @@
 #include "core/GameState.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
+#include "sim/ReplayRecorder.h"
+#include "sim/ReplayStart.h"
 #include "sim/ShotBot.h"
 #include "sim/SimTrace.h"
 #include "ui/Popup.h"
@@ -66,8 +68,9 @@ void tearDownPlayer() {
 
 class Player {
 public:
-    Player(const SimRun::Config& config, SimTrace* trace, eng::HeadlessApp& app, GamePlayLayer* layer)
-        : _config(config), _trace(trace), _app(app), _layer(layer), _level(layer->level) {
+    Player(const SimRun::Config& config, SimTrace* trace, eng::HeadlessApp& app, GamePlayLayer* layer,
+           ReplayRecorder* recorder)
+        : _config(config), _trace(trace), _app(app), _layer(layer), _level(layer->level), _recorder(recorder) {
         _bot.setAimNoise(config.aimNoise, config.seed);
     }
 
@@ -81,6 +84,7 @@ private:
     // An open dialog takes every touch: the goal banner and the tutorials come and go on
     // their own or through answerDialogs.
     bool dialogOpen() const {
+        if (Popup::getLiveCount() == 0) return false;
         for (eng::Node* child : _layer->getChildren()) {
             if (dynamic_cast<Popup*>(child)) return true;
         }
@@ -106,6 +110,7 @@ private:
     eng::HeadlessApp& _app;
     GamePlayLayer* _layer;
     Level* _level;
+    ReplayRecorder* _recorder;
     ShotBot _bot;
     size_t _nextShot = 0;
     unsigned _startFrame = 0;
@@ -145,6 +150,7 @@ void Player::tapButtonOf(eng::Node* dialog, const char* name) {
 }
 
 bool Player::answerDialogs() {
+    if (Popup::getLiveCount() == 0) return false;
     eng::Node* dialog = nullptr;
     for (eng::Node* child : _layer->getChildren()) {
         if (dynamic_cast<TeachDlg*>(child) || (OutofMovesDialog::_instance && child == OutofMovesDialog::_instance)) {
@@ -186,6 +192,7 @@ bool Player::fire(float angle) {
         _trace->board(*board);
         _trace->shot(angle, static_cast<int>(_layer->currentBubble->kind.value), shot);
     }
+    if (_recorder) _recorder->markAim(angle);
     _app.touchDown(press);
     _app.step();
     _app.touchMove(release);
@@ -199,7 +206,12 @@ void Player::play(SimRun::Result& result) {
     _startFrame = _app.frames();
     if (_trace) {
         _trace->level(*_level);
-        _layer->board->onGroupRegistered = [this](const BubbleList& group) { _trace->group(group); };
+        // The input log's own trace may listen already.
+        auto earlier = std::move(_layer->board->onGroupRegistered);
+        _layer->board->onGroupRegistered = [this, earlier](const BubbleList& group) {
+            if (earlier) earlier(group);
+            _trace->group(group);
+        };
     }
     bool turnPending = false;
     bool outOfShots = false;
@@ -242,6 +254,20 @@ void Player::play(SimRun::Result& result) {
     if (_trace) _trace->end(SimRun::outcomeName(result.outcome), result.score, result.stars, result.frames);
 }
 
+// Begins the run's input log, when asked for, right before the scene is built.
+bool recordIfAsked(const SimRun::Config& config, eng::HeadlessApp& app, ReplayRecorder& recorder, std::string& error) {
+    if (config.replayPath.empty()) return true;
+    ReplayLog::Header header;
+    if (!ReplayStart::capture(config.seed, header, error)) return false;
+    header.source = "bubble-sim";
+    header.recipe.present = true;
+    header.recipe.shots = config.shots;
+    header.recipe.bot = config.bot;
+    header.recipe.aimNoise = config.aimNoise;
+    header.recipe.frameCap = config.frameCap;
+    return recorder.begin(config.replayPath, header, app.director().getInputQueue(), false, error);
+}
+
 }  // namespace
 
 const char* SimRun::outcomeName(Outcome outcome) {
@@ -277,14 +303,22 @@ bool SimRun::play(const Config& config, SimTrace* trace, Result& result, std::st
         } else {
             // The world map prepares the friend target when it opens a level.
             manager->getCurrentLevel()->initBubbleCollection();
-            eng::Scene* scene = GamePlayLayer::createScene();
-            if (!scene || !GamePlayLayer::_instance) {
-                error = "the level scene of level " + std::to_string(config.levelNumber) + " cannot be built";
-            } else {
+            ReplayRecorder recorder;
+            eng::Scene* scene = nullptr;
+            if (recordIfAsked(config, app, recorder, error)) {
+                scene = GamePlayLayer::createScene();
+                if (!scene || !GamePlayLayer::_instance) {
+                    error = "the level scene of level " + std::to_string(config.levelNumber) + " cannot be built";
+                }
+            }
+            if (error.empty()) {
                 app.runScene(scene);
-                Player(config, trace, app, GamePlayLayer::_instance).play(result);
+                Player(config, trace, app, GamePlayLayer::_instance, recorder.isRecording() ? &recorder : nullptr)
+                    .play(result);
+                recorder.finish();
                 played = true;
             }
+            recorder.detach();
         }
         tearDownGame();
     }

@@ -30,6 +30,9 @@ public:
         // An existing writable folder for the run's stored settings and logs.
         std::string dataDir;
         unsigned frameCap = DEFAULT_FRAME_CAP;
+        // Non-empty: the run's input log is written there as it plays (a replay plays it
+        // again; the bot's aims go in with its touches).
+        std::string replayPath;
     };
 
     // Stalled: the board's turn did not come back for Board::STALL_SECONDS of game time.

@@ -63,7 +63,11 @@ std::string SimCommandLine::usage() {
            "       bubble-sim --campaign N --bot [--seed N] [--aim-noise DEG] [--spend never|affordable] [--trace] "
            "[--data DIR]\n"
            "       bubble-sim --spin DAYS [--seed N] [--data DIR]\n"
-           "       bubble-sim --challenge --bot [--seed N] [--trace] [--data DIR]\n";
+           "       bubble-sim --challenge --bot [--seed N] [--trace] [--data DIR]\n"
+           "       bubble-sim --replay FILE [--trace] [--update] [--data DIR]\n"
+           "  --record FILE (with --level, one run) writes the run's input log; --replay plays one again and\n"
+           "  compares it with the log (exit 0 the same, 1 different or stalled, 2 a bad log); --update writes\n"
+           "  the played outcome and hash into the log\n";
 }
 
 bool SimCommandLine::checkCampaign(const SimOptions& options, bool haveLevel, std::string& error) {
@@ -96,6 +100,20 @@ bool SimCommandLine::checkChallenge(const SimOptions& options, bool haveLevel, b
     return error.empty();
 }
 
+bool SimCommandLine::checkReplay(const SimOptions& options, bool haveLevel, bool spendGiven, std::string& error) {
+    if (options.replayFile.empty()) {
+        error = options.update ? "--update only counts with --replay FILE" : "";
+    } else if (haveLevel || options.campaignLevels > 0 || options.spinDays > 0 || options.challenge ||
+               !options.shots.empty() || options.bot || options.runsGiven || spendGiven || options.aimNoise != 0.0f ||
+               !options.recordFile.empty()) {
+        error = "--replay plays what its log says: it goes with --trace, --update and --data only";
+    }
+    if (error.empty() && !options.recordFile.empty() && (!haveLevel || options.runs > 1)) {
+        error = "--record writes the log of one level run: it wants --level and no --runs above 1";
+    }
+    return error.empty();
+}
+
 bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
     options = SimOptions();
     bool haveLevel = false;
@@ -114,8 +132,13 @@ bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& opt
             options.challenge = true;
             continue;
         }
+        if (arg == "--update") {
+            options.update = true;
+            continue;
+        }
         if (arg != "--level" && arg != "--seed" && arg != "--shots" && arg != "--runs" && arg != "--data" &&
-            arg != "--aim-noise" && arg != "--campaign" && arg != "--spend" && arg != "--spin") {
+            arg != "--aim-noise" && arg != "--campaign" && arg != "--spend" && arg != "--spin" && arg != "--replay" &&
+            arg != "--record") {
             error = "unknown option '" + arg + "'";
             return false;
         }
@@ -174,6 +197,12 @@ bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& opt
                 return false;
             }
             spendGiven = true;
+        } else if (arg == "--replay" || arg == "--record") {
+            if (value.empty()) {
+                error = arg + " needs a file";
+                return false;
+            }
+            (arg == "--replay" ? options.replayFile : options.recordFile) = value;
         } else if (arg == "--shots") {
             if (!parseShots(value, options.shots, error)) return false;
         } else if (arg == "--runs") {
@@ -191,6 +220,8 @@ bool SimCommandLine::parse(const std::vector<std::string>& args, SimOptions& opt
             options.dataDir = value;
         }
     }
+    if (!checkReplay(options, haveLevel, spendGiven, error)) return false;
+    if (!options.replayFile.empty()) return true;
     if (options.challenge) return checkChallenge(options, haveLevel, spendGiven, error);
     if (options.spinDays > 0) return checkSpin(options, haveLevel, spendGiven, error);
     if (options.campaignLevels > 0 || spendGiven) return checkCampaign(options, haveLevel, error);

@@ -25,6 +25,12 @@ struct SimOptions {
     int spinDays = 0;
     // --challenge: one challenge run from the map to its bonus, played by the bot.
     bool challenge = false;
+    // --replay FILE: plays a level attempt's input log again; --update then writes the
+    // outcome, frames and trace hash played into the log's end line.
+    std::string replayFile;
+    bool update = false;
+    // --record FILE: a single level run also writes its input log there.
+    std::string recordFile;
 };
 
 // bubble-sim --level FILE|NUMBER [--seed N] [--shots A1,A2,...] [--bot] [--aim-noise DEG]
@@ -33,6 +39,8 @@ struct SimOptions {
 //            [--data DIR]
 // bubble-sim --spin DAYS [--seed S] [--data DIR]
 // bubble-sim --challenge --bot [--seed S] [--trace] [--data DIR]
+// bubble-sim --replay FILE [--trace] [--update] [--data DIR]
+// (a single level run takes --record FILE too)
 class SimCommandLine {
 public:
     static constexpr int USAGE_ERROR_STATUS = 2;
@@ -53,4 +61,7 @@ private:
     static bool checkSpin(const SimOptions& options, bool haveLevel, bool spendGiven, std::string& error);
     // The challenge goes with --bot, the seed, the trace and the data folder only.
     static bool checkChallenge(const SimOptions& options, bool haveLevel, bool spendGiven, std::string& error);
+    // A replay goes with the trace, the update and the data folder only; --update and
+    // --record each want their own kind of run.
+    static bool checkReplay(const SimOptions& options, bool haveLevel, bool spendGiven, std::string& error);
 };

@@ -13,6 +13,10 @@
 #include "engine/files/FileUtils.h"
 #include "sim/CampaignTrace.h"
 #include "sim/ChallengeRun.h"
+#include "sim/ReplayCrashNote.h"
+#include "sim/ReplayLog.h"
+#include "sim/ReplayPlayer.h"
+#include "sim/ReplayStart.h"
 #include "sim/SimRun.h"
 #include "sim/SpinRun.h"
 #include "sim/SimTrace.h"
@@ -60,6 +64,7 @@ int simulate(const SimOptions& options, SimSetup& setup) {
         config.shots = options.shots;
         config.bot = options.bot;
         config.aimNoise = options.aimNoise;
+        config.replayPath = options.recordFile;
         config.dataDir = setup.runDataDir(config.seed);
         if (config.dataDir.empty()) {
             std::fprintf(stderr, "%s: cannot make the run folder for seed %u\n", PROGRAM, config.seed);
@@ -79,8 +84,8 @@ int simulate(const SimOptions& options, SimSetup& setup) {
         totals.frames += result.frames;
         if (result.outcome == SimRun::Outcome::Stalled) {
             ++stalled;
-            std::fprintf(stderr, "%s: %s: seed %u: the board's turn stalled\n", PROGRAM, options.level.c_str(),
-                         config.seed);
+            std::fprintf(stderr, "%s: %s: seed %u: the board's turn stalled%s%s\n", PROGRAM, options.level.c_str(),
+                         config.seed, config.replayPath.empty() ? "" : "; input log ", config.replayPath.c_str());
         }
         if (!options.runsGiven && !options.trace) {
             std::printf("result=%s score=%d stars=%d movesUsed=%d frames=%u\n", SimRun::outcomeName(result.outcome),
@@ -147,6 +152,89 @@ int runChallenge(const SimOptions& options) {
     return FAILURE_STATUS;
 }
 
+// A log the simulator made is made again by its recipe: its touches belong to that run, and
+// after a change to play the bot aims (and its touches fall) elsewhere.
+bool recordAgain(const ReplayLog& log, const std::string& scratch, const std::string& file, std::string& error) {
+    SimRun::Config config;
+    config.levelNumber = log.header.level;
+    config.seed = log.header.seed;
+    config.shots = log.header.recipe.shots;
+    config.bot = log.header.recipe.bot;
+    config.aimNoise = log.header.recipe.aimNoise;
+    config.frameCap = log.header.recipe.frameCap;
+    config.dataDir = scratch + "again/";
+    config.replayPath = file + ".new";
+    if (!eng::FileUtils::getInstance()->createDirectories(config.dataDir)) {
+        error = config.dataDir + ": cannot be made";
+        return false;
+    }
+    SimRun::Result result;
+    if (!SimRun::play(config, nullptr, result, error)) return false;
+    if (std::rename(config.replayPath.c_str(), file.c_str()) != 0) {
+        error = "cannot be replaced by " + config.replayPath;
+        return false;
+    }
+    std::printf("recorded again by its recipe: %s\n", SimRun::outcomeName(result.outcome));
+    return true;
+}
+
+// Any other log keeps its input and takes the played end.
+bool writeEnd(ReplayLog& log, const ReplayPlayer::Result& result, const std::string& file, std::string& error) {
+    log.end.outcome = SimRun::outcomeName(result.outcome);
+    log.end.frames = result.frames;
+    log.end.hash = result.hash;
+    if (eng::FileUtils::getInstance()->writeStringToFile(log.text(), file)) return true;
+    error = "cannot be written";
+    return false;
+}
+
+// Plays an input log again and compares it with what it recorded; --update writes the played
+// end into the log instead. 0 the same (or updated), 1 different or stalled, 2 a bad log.
+int runReplay(const SimOptions& options) {
+    std::vector<std::string> roots = SimSetup::searchPaths(programDir(), BUBBLE_SOURCE_ASSETS, BUBBLE_GENERATED_ASSETS);
+    RunFolder folder;
+    std::string error;
+    if (roots.empty()) error = "no game data: neither an assets folder beside the program nor the source tree's assets exist";
+    if (!error.empty() || !folder.make(options.dataDir, "replay", 0, error)) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
+        return FAILURE_STATUS;
+    }
+    eng::FileUtils::getInstance()->setSearchPaths(roots);
+    ReplayLog log;
+    if (!ReplayLog::load(options.replayFile, log, error)) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
+        return SimCommandLine::USAGE_ERROR_STATUS;
+    }
+    ReplayCrashNote::setLog(options.replayFile);
+    SimTrace trace(options.trace ? stdout : nullptr);
+    ReplayPlayer::Result result;
+    if (!ReplayPlayer::play(log, options.replayFile, folder.path(), trace, result, error)) {
+        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, options.replayFile.c_str(), error.c_str());
+        return SimCommandLine::USAGE_ERROR_STATUS;
+    }
+    ReplayCrashNote::clear();
+    bool same = false;
+    std::printf("%s\n", ReplayPlayer::verdict(log, result, same).c_str());
+    std::fflush(stdout);
+    if (result.outcome == SimRun::Outcome::Stalled) {
+        std::fprintf(stderr, "%s: %s: the board's turn stalled\n", PROGRAM, options.replayFile.c_str());
+        return FAILURE_STATUS;
+    }
+    if (!options.update) return same ? 0 : FAILURE_STATUS;
+    if (!log.end.present) {
+        std::fprintf(stderr, "%s: %s: a log cut short has no end line to update\n", PROGRAM, options.replayFile.c_str());
+        return FAILURE_STATUS;
+    }
+    const bool updated = log.header.recipe.present ? recordAgain(log, folder.path(), options.replayFile, error)
+                                                   : writeEnd(log, result, options.replayFile, error);
+    if (!updated) {
+        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, options.replayFile.c_str(), error.c_str());
+        return FAILURE_STATUS;
+    }
+    std::printf("updated %s\n", options.replayFile.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +248,13 @@ int main(int argc, char** argv) {
     if (!SimCommandLine::parse(args, options, error)) {
         std::fprintf(stderr, "%s: %s\n%s", PROGRAM, error.c_str(), SimCommandLine::usage().c_str());
         return SimCommandLine::USAGE_ERROR_STATUS;
+    }
+    ReplayStart::setBuild(BUBBLE_BUILD_COMMIT, BUBBLE_BUILD_TYPE);
+    ReplayCrashNote::install(PROGRAM);
+    if (!options.replayFile.empty()) {
+        int replay = runReplay(options);
+        eng::FileUtils::destroyInstance();
+        return replay;
     }
     if (options.challenge) {
         int challenge = runChallenge(options);

@@ -23,7 +23,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, AppOptions& out, s
             continue;
         }
         bool takesValue =
-            arg == "--level" || arg == "--screenshot" || arg == "--frames" || arg == "--data" || arg == "--script";
+            arg == "--level" || arg == "--screenshot" || arg == "--frames" || arg == "--data" || arg == "--script" ||
+            arg == "--replay";
         if (!takesValue) {
             error = "unknown argument '" + arg + "' (try --help)";
             return false;
@@ -48,6 +49,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, AppOptions& out, s
             out.screenshotPath = value;
         } else if (arg == "--script") {
             out.scriptPath = value;
+        } else if (arg == "--replay") {
+            out.replayPath = value;
         } else {
             out.dataDir = value;
         }
@@ -60,13 +63,20 @@ bool CommandLine::parse(const std::vector<std::string>& args, AppOptions& out, s
         error = "--script and --screenshot do not go together (a script takes its pictures with 'shot FILE.png')";
         return false;
     }
+    if (!out.replayPath.empty() && (out.level != 0 || !out.dataDir.empty() || !out.scriptPath.empty() ||
+                                    !out.screenshotPath.empty())) {
+        error = "--replay plays what its log says, on a scratch player: it goes with no other option";
+        return false;
+    }
     if (!framesGiven) out.frames = DEFAULT_SCREENSHOT_FRAMES;
     return true;
 }
 
 std::string CommandLine::usage(const std::string& program) {
     return "usage: " + program + " [--level N] [--data DIR] [--screenshot FILE [--frames N] | --script FILE] [--help]\n"
-           "  (no arguments)       play in a window\n"
+           "       " + program + " --replay FILE\n"
+           "  (no arguments)       play in a window; each level attempt's input log goes to replays/ in the\n"
+           "                       data folder (the newest 20 are kept)\n"
            "  --level N            open level N directly\n"
            "  --data DIR           keep the saved game in DIR instead of the per-user data folder\n"
            "  --screenshot FILE    draw without a display and write the last frame to FILE (PNG)\n"
@@ -77,5 +87,7 @@ std::string CommandLine::usage(const std::string& program) {
            "                       game clock moved forward at once), shot FILE.png,\n"
            "                       expect scene NAME, expect dialog NAME (design units, 720 x 1280, y up);\n"
            "                       exit 1 when an expectation fails, 2 for a bad script line\n"
+           "  --replay FILE        show a level attempt's input log played again in the window, at normal\n"
+           "                       speed; prints how it compares with the log (exit 0 the same, 1 not, 2 a bad log)\n"
            "  --help               this text\n";
 }

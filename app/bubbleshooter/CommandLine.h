@@ -14,6 +14,9 @@ struct AppOptions {
     // Non-empty: run headless and follow this script (see ScriptRunner.h); the saved game is
     // a fresh one in a temporary folder unless --data is given.
     std::string scriptPath;
+    // Non-empty: show this level attempt's input log played again in the window (on a scratch
+    // copy of the player it recorded; the mouse and keys do nothing but close the window).
+    std::string replayPath;
     bool help = false;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 #include "AppPaths.h"
 #include "CommandLine.h"
+#include "board/Board.h"
 #include "bubbles/SpawnManager.h"
 #include "cache/SoundManager.h"
 #include "cache/spine/SpineDataManager.h"
@@ -19,10 +20,17 @@
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/SettingsStore.h"
+#include "gameplay/GamePlayLayer.h"
 #include "level/LevelManager.h"
 #include "scenes/AppDelegate.h"
 #include "sim/GameDriver.h"
+#include "sim/ReplayCrashNote.h"
+#include "sim/ReplayLog.h"
+#include "sim/ReplayPlayer.h"
+#include "sim/ReplayRecorder.h"
+#include "sim/ReplayStart.h"
 #include "sim/ScriptRunner.h"
+#include "sim/SimTrace.h"
 
 namespace {
 
@@ -99,6 +107,26 @@ void shutDownGame() {
     eng::SettingsStore::destroyInstance();
 }
 
+// Every level attempt played in the window writes its input log into replays/ in the data
+// folder, begun as the level's scene is built. Pictures stay as they are: their runs are
+// seeded to be repeatable already.
+void recordAttempts(ReplayRecorder& recorder, eng::SdlWindowApp& window) {
+    const std::string folder = eng::FileUtils::getInstance()->getWritablePath() + "replays/";
+    GamePlayLayer::onCreateScene = [&recorder, &window, folder] {
+        std::string error;
+        if (!recorder.beginAttempt(folder, window.getDirector().getInputQueue(), PROGRAM, error)) {
+            std::fprintf(stderr, "%s: this level attempt goes unrecorded: %s\n", PROGRAM, error.c_str());
+        }
+    };
+}
+
+// The attempt's log ends (as unfinished) while its scene still stands.
+void stopRecording(ReplayRecorder& recorder) {
+    GamePlayLayer::onCreateScene = nullptr;
+    recorder.finish();
+    recorder.detach();
+}
+
 int runGame(const AppOptions& options) {
     bool screenshot = !options.screenshotPath.empty();
     eng::SdlWindowOptions windowOptions;
@@ -108,6 +136,8 @@ int runGame(const AppOptions& options) {
     eng::AudioEngine::setBackend(eng::SdlMixerAudioBackend::create());
 
     int status = 0;
+    ReplayRecorder recorder;
+    if (!screenshot) recordAttempts(recorder, window);
     {
         AppDelegate::Launch launch;
         launch.level = options.level;
@@ -124,6 +154,46 @@ int runGame(const AppOptions& options) {
         }
         window.onDidEnterBackground = nullptr;
         window.onWillEnterForeground = nullptr;
+        stopRecording(recorder);
+        shutDownGame();
+    }
+    eng::AudioEngine::setBackend(nullptr);
+    return status;
+}
+
+// Shows the log played again: the level opens as it did for the player, made what the log
+// says as its scene is built, and from then on every frame's input is the log's. The line
+// comparing the replay with the log is printed when the attempt ends; the window stays open on
+// the end until it is closed. 0 when the replay came out as recorded, 1 when not.
+int runReplay(const AppOptions& options, const ReplayLog& log) {
+    eng::SdlWindowApp window;
+    if (!window.init()) return FAILURE_STATUS;
+    eng::AudioEngine::setBackend(eng::SdlMixerAudioBackend::create());
+    int status = FAILURE_STATUS;
+    {
+        SimTrace trace;
+        ReplayPlayer player(log, trace);
+        bool same = false;
+        player.onOver = [&] {
+            std::printf("%s\n", ReplayPlayer::verdict(log, player.result(), same).c_str());
+            std::fflush(stdout);
+        };
+        bool started = false;
+        GamePlayLayer::onCreateScene = [&] {
+            std::string error;
+            if (started) return;
+            started = true;
+            if (!ReplayStart::apply(log.header, error)) std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
+            Board::replayLog = options.replayPath;
+            player.attach(window.getDirector().getInputQueue());
+        };
+        AppDelegate::Launch launch;
+        launch.level = log.header.level;
+        AppDelegate app(launch);
+        if (app.applicationDidFinishLaunching() && window.run() == 0 && player.isOver() && same) status = 0;
+        if (!player.isOver()) std::printf("%s: the window closed before the replay's end\n", PROGRAM);
+        GamePlayLayer::onCreateScene = nullptr;
+        player.detach();
         shutDownGame();
     }
     eng::AudioEngine::setBackend(nullptr);
@@ -176,12 +246,23 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::usage(PROGRAM).c_str(), stdout);
         return 0;
     }
+    ReplayStart::setBuild(BUBBLE_BUILD_COMMIT, BUBBLE_BUILD_TYPE);
+    ReplayCrashNote::install(PROGRAM);
+    ReplayLog log;
+    if (!options.replayPath.empty() && !ReplayLog::load(options.replayPath, log, error)) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
+        return CommandLine::USAGE_ERROR_STATUS;
+    }
     std::vector<ScriptRunner::Command> commands;
     if (!options.scriptPath.empty()) {
         if (!ScriptRunner::load(options.scriptPath, commands, error)) {
             std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
             return ScriptRunner::BAD_SCRIPT_STATUS;
         }
+    } else if (!options.replayPath.empty() && !hasDisplay()) {
+        std::printf("%s: no display found; play the log in a terminal with bubble-sim --replay %s --trace\n", PROGRAM,
+                    options.replayPath.c_str());
+        return 0;
     } else if (options.screenshotPath.empty() && !hasDisplay()) {
         std::printf("%s: no display found; draw a picture with --screenshot shot.png --frames 120, "
                     "or play in a terminal with bubble-sim --level 1 --bot\n",
@@ -189,18 +270,22 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string scratch;
-    if (!options.scriptPath.empty() && options.dataDir.empty()) {
+    if ((!options.scriptPath.empty() || !options.replayPath.empty()) && options.dataDir.empty()) {
         scratch = makeScriptDataDir();
         if (scratch.empty()) {
-            std::fprintf(stderr, "%s: cannot make a temporary data folder for the script\n", PROGRAM);
+            std::fprintf(stderr, "%s: cannot make a temporary data folder\n", PROGRAM);
             return FAILURE_STATUS;
         }
         options.dataDir = scratch;
     }
     if (!setUpFiles(options)) return FAILURE_STATUS;
     if (!levelExists(options.level)) return CommandLine::USAGE_ERROR_STATUS;
-    if (options.scriptPath.empty()) return runGame(options);
-    int status = runScript(options, commands);
+    if (!options.replayPath.empty() && !ReplayStart::checkLevel(log.header, error)) {
+        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, options.replayPath.c_str(), error.c_str());
+        return CommandLine::USAGE_ERROR_STATUS;
+    }
+    if (options.scriptPath.empty() && options.replayPath.empty()) return runGame(options);
+    int status = options.replayPath.empty() ? runScript(options, commands) : runReplay(options, log);
     std::error_code ec;
     if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
     return status;

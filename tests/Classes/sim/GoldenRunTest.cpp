@@ -1,22 +1,27 @@
-// Golden runs: shipped levels played headless from a seed, by fixed aims or the bot, each
-// reduced to one FNV-1a 64 hash of its whole trace (every board, shot path, burst group, turn
-// and the end line with score and frame count). The trace prints floats with 17 significant
-// digits, so a single changed bit in a shot path changes the hash. The same hashes must come
-// out of the Debug, RelWithDebInfo and sanitizer builds.
+// Golden runs: shipped levels played from a seed, by fixed aims or the bot, kept as input logs
+// under tests/golden/ (one per case, named after it). Each log's end line holds the FNV-1a 64
+// hash of the run's whole trace (every board, shot path, burst group, turn and the end line
+// with score and frame count); the trace prints floats with 17 significant digits, so a single
+// changed bit in a shot path changes the hash. The same hashes must come out of the Debug,
+// RelWithDebInfo and sanitizer builds.
 //
-// Refreshing a hash is a deliberate act: when a change to play is intended, the failure
-// prints the fresh value to paste into the table below. Set BUBBLE_GOLDEN_TRACE_DIR to an
-// existing folder to have each run's trace written there as <case>.jsonl, to diff the traces
-// of the old and the new build before accepting the new value.
+// Two checks per case: the log replayed (its touches, frame for frame) gives its hash, and the
+// case's own run (the seed, the aims, the bot) still plays that very log's game.
+//
+// Refreshing a hash is a deliberate act: when a change to play is intended, run
+// scripts/update-golden.sh (bubble-sim --replay FILE --update for each log). When the bot
+// itself now chooses other shots, record the case again with the command the failure prints.
+// Set BUBBLE_GOLDEN_TRACE_DIR to an existing folder to have each run's trace written there as
+// <case>.jsonl (and <case>-replay.jsonl), to diff the traces of the old and the new build.
 #include <gtest/gtest.h>
-#include <cinttypes>
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
+#include "sim/ReplayLog.h"
+#include "sim/ReplayPlayer.h"
 #include "sim/SimRun.h"
 #include "sim/SimTrace.h"
 #include "support/TestEnvironment.h"
@@ -35,23 +40,19 @@ struct GoldenCase {
     bool bot;
     // Bounds the sanitizer build's time; a run that reaches it ends unfinished.
     unsigned frameCap;
-    SimRun::Outcome outcome;
-    uint64_t hash;
 };
 
 // At least one level of every goal: birds (mode 1), top birds (2), the chomper (3), the
-// weasel (4). Level 6 replays the bot's own aims for seed 7 without the bot, through its
-// bombs (after a change to the cannon or the board, `bubble-sim --level 6 --seed 7 --bot
-// --trace` lists the new ones); level 27 opens with a fixed aim before the bot takes over.
+// weasel (4). Level 6 fires the bot's own aims for seed 7 without the bot, through its bombs;
+// level 27 opens with a fixed aim before the bot takes over.
 const std::vector<GoldenCase>& goldenCases() {
     static const std::vector<GoldenCase> cases = {
-        {"BirdsLevel1Bot", 1, 1, {}, true, 3000, SimRun::Outcome::Won, 0x5ce6a94bb82f3c4full},
-        {"BombsLevel6FixedAims", 6, 7, {14.5f, -21.0f, -29.0f, 21.0f, 16.0f}, false, 3000, SimRun::Outcome::Won,
-         0xc17f7445b1bc87b9ull},
-        {"TopBirdsLevel15Bot", 15, 2, {}, true, 3000, SimRun::Outcome::Won, 0xd510564b83d836e0ull},
-        {"ChomperLevel23Bot", 23, 4, {}, true, 3000, SimRun::Outcome::Won, 0xdd061976d56d557bull},
-        {"WeaselLevel24Bot", 24, 4, {}, true, 3000, SimRun::Outcome::Won, 0xcafe3158e1d94704ull},
-        {"WeaselMissileLevel27Bot", 27, 5, {-20.0f}, true, 3000, SimRun::Outcome::Won, 0x4c31dd5a693cec8full},
+        {"BirdsLevel1Bot", 1, 1, {}, true, 3000},
+        {"BombsLevel6FixedAims", 6, 7, {14.5f, -21.0f, -29.0f, 21.0f, 16.0f}, false, 3000},
+        {"TopBirdsLevel15Bot", 15, 2, {}, true, 3000},
+        {"ChomperLevel23Bot", 23, 4, {}, true, 3000},
+        {"WeaselLevel24Bot", 24, 4, {}, true, 3000},
+        {"WeaselMissileLevel27Bot", 27, 5, {-20.0f}, true, 3000},
     };
     return cases;
 }
@@ -59,33 +60,62 @@ const std::vector<GoldenCase>& goldenCases() {
 // Names the case in gtest's messages instead of dumping its bytes.
 void PrintTo(const GoldenCase& golden, std::ostream* out) { *out << golden.name; }
 
-uint64_t fnv1a64(const std::string& text) {
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char byte : text) {
-        hash ^= byte;
-        hash *= 1099511628211ull;
-    }
-    return hash;
+std::string logPath(const GoldenCase& golden) { return std::string(BUBBLE_GOLDEN_DIR) + "/" + golden.name + ".jsonl"; }
+
+// The bubble-sim command that records the case again.
+std::string recordCommand(const GoldenCase& golden) {
+    std::ostringstream command;
+    command << "bubble-sim --level " << golden.level << " --seed " << golden.seed;
+    for (std::size_t i = 0; i < golden.shots.size(); ++i) command << (i == 0 ? " --shots " : ",") << golden.shots[i];
+    if (golden.bot) command << " --bot";
+    command << " --record " << logPath(golden);
+    return command.str();
 }
 
-std::string hex(uint64_t value) {
-    char text[24];
-    std::snprintf(text, sizeof(text), "0x%016" PRIx64 "ull", value);
-    return text;
-}
-
-void writeTraceIfAsked(const GoldenCase& golden, const std::string& text) {
+void writeTraceIfAsked(const std::string& name, const std::string& text) {
     const char* dir = std::getenv(TRACE_DIR_VARIABLE);
     if (!dir || !*dir) return;
-    const std::string path = std::string(dir) + "/" + golden.name + ".jsonl";
+    const std::string path = std::string(dir) + "/" + name + ".jsonl";
     std::ofstream out(path, std::ios::binary);
     out << text;
     EXPECT_TRUE(out.good()) << path << ": cannot be written";
 }
 
-class GoldenRunTest : public testing::TestWithParam<GoldenCase> {};
+class GoldenRunTest : public testing::TestWithParam<GoldenCase> {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(ReplayLog::load(logPath(GetParam()), log, error)) << error;
+        ASSERT_TRUE(log.end.present) << logPath(GetParam()) << " has no end line";
+        // The log was made by this very case: --update records it again by the recipe it holds.
+        ASSERT_EQ(log.header.level, GetParam().level);
+        ASSERT_EQ(log.header.seed, GetParam().seed);
+        ASSERT_TRUE(log.header.recipe.present);
+        ASSERT_EQ(log.header.recipe.shots, GetParam().shots);
+        ASSERT_EQ(log.header.recipe.bot, GetParam().bot);
+    }
 
-TEST_P(GoldenRunTest, PlaysToTheCheckedInHash) {
+    ReplayLog log;
+};
+
+TEST_P(GoldenRunTest, TheLogReplaysToItsRecordedHash) {
+    const GoldenCase& golden = GetParam();
+    TestEnvironment env;
+    SimTrace trace;
+    ReplayPlayer::Result result;
+    std::string error;
+    ASSERT_TRUE(ReplayPlayer::play(log, logPath(golden), env.writablePath(), trace, result, error)) << error;
+    writeTraceIfAsked(std::string(golden.name) + "-replay", trace.text());
+
+    EXPECT_EQ(SimRun::outcomeName(result.outcome), log.end.outcome);
+    EXPECT_EQ(result.frames, log.end.frames);
+    EXPECT_EQ(result.hash, log.end.hash)
+        << golden.name << " replayed " << SimRun::outcomeName(result.outcome) << " frames=" << result.frames
+        << "; fresh hash " << result.hash << ".\nIf the change in play is deliberate, run scripts/update-golden.sh "
+        << "(run with " << TRACE_DIR_VARIABLE << "=DIR to write the traces for a diff first).";
+}
+
+TEST_P(GoldenRunTest, TheCasePlaysTheGameItsLogHolds) {
     const GoldenCase& golden = GetParam();
     TestEnvironment env;
     SimRun::Config config;
@@ -99,16 +129,16 @@ TEST_P(GoldenRunTest, PlaysToTheCheckedInHash) {
     SimRun::Result result;
     std::string error;
     ASSERT_TRUE(SimRun::play(config, &trace, result, error)) << error;
-    writeTraceIfAsked(golden, trace.text());
+    writeTraceIfAsked(golden.name, trace.text());
 
-    EXPECT_EQ(SimRun::outcomeName(result.outcome), std::string(SimRun::outcomeName(golden.outcome)));
-    const uint64_t fresh = fnv1a64(trace.text());
-    EXPECT_EQ(hex(fresh), hex(golden.hash))
+    EXPECT_EQ(SimRun::outcomeName(result.outcome), log.end.outcome);
+    const std::string fresh = ReplayLog::hashText(ReplayLog::fnv1a64(trace.text()));
+    EXPECT_EQ(fresh, log.end.hash)
         << golden.name << " played " << SimRun::outcomeName(result.outcome) << " score=" << result.score
-        << " movesUsed=" << result.movesUsed << " frames=" << result.frames << "; fresh hash " << hex(fresh)
-        << ".\nIf the change in play is deliberate, paste the fresh hash into this case in "
-           "tests/Classes/sim/GoldenRunTest.cpp (run with "
-        << TRACE_DIR_VARIABLE << "=DIR to write the traces for a diff first).";
+        << " movesUsed=" << result.movesUsed << " frames=" << result.frames << "; fresh hash " << fresh
+        << ".\nIf the log replays to its hash but this run differs, the bot or the aims now play another game; "
+           "if that is meant, record the case again:\n  "
+        << recordCommand(golden);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, GoldenRunTest, testing::ValuesIn(goldenCases()),
