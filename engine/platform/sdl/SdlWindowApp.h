@@ -15,8 +15,20 @@ namespace eng {
 class Director;
 class SdlRenderer;
 
+// Which SDL renderer draws the window.
+enum class RenderBackend {
+    // The accelerated (OpenGL) renderer where a GPU renders it, else the software one.
+    Automatic,
+    // The software renderer on the window's own surface: changed rectangles only.
+    Software,
+    // The accelerated renderer even without a GPU (a software OpenGL rasteriser).
+    Accelerated,
+};
+
 struct SdlWindowOptions {
     std::string title = "PlompTiko";
+    // BUBBLE_RENDERER=software or =gpu in the environment overrides Automatic.
+    RenderBackend backend = RenderBackend::Automatic;
     // No visible window: the dummy video driver and the software renderer (screenshots, CI).
     bool headless = false;
     // Window size in points; 0 picks a portrait 9:16 window 90% of the usable desktop height
@@ -27,7 +39,8 @@ struct SdlWindowOptions {
 
 // The desktop app: the window, its renderer, the Director and the frame loop. Only this
 // loop reads the wall clock; it turns elapsed time into whole 1/60 s Director steps and
-// renders once per loop iteration that stepped. One instance per process run; it owns
+// renders once per loop iteration that stepped. A frame that changed nothing is not
+// presented; on the software renderer only the changed rectangles reach the window. One instance per process run; it owns
 // SDL's video subsystem from init() to destruction.
 class SdlWindowApp {
 public:
@@ -45,6 +58,8 @@ public:
     SdlRenderer& getRenderer() { return *_renderer; }
     bool isHeadless() const { return _options.headless; }
     SDL_Window* getWindow() const { return _window; }
+    // True when the window is drawn by the software renderer on its own surface.
+    bool drawsInSoftware() const { return _surfacePresent; }
 
     // Called on the main thread when the window is minimised or loses focus, and when it is
     // restored or regains focus; each only on a change of state.
@@ -67,6 +82,10 @@ public:
 private:
     bool createWindow();
     bool createRenderer();
+    RenderBackend chooseBackend() const;
+    bool createAcceleratedRenderer(bool requireGpu);
+    void present();
+    void reportFrame();
     void pumpEvents();
     void handleWindowEvent(const SDL_Event& event);
     void updateFrameSize();
@@ -84,6 +103,15 @@ private:
     FixedStepClock _clock;
     bool _inBackground = false;
     bool _quit = false;
+    // The software renderer draws into the window surface, which keeps its pixels.
+    bool _surfacePresent = false;
+    bool _firstFrameShown = false;
+    bool _quitAfterFirstFrame = false;
+    bool _stats = false;
+    unsigned _statFrames = 0;
+    unsigned _statPresents = 0;
+    uint64_t _statStart = 0;
+    int64_t _statDrawn = 0;
 };
 
 }  // namespace eng

@@ -71,12 +71,17 @@ int wrappedAlign(TextAlign align) {
     return TTF_WRAPPED_ALIGN_CENTER;
 }
 
-std::string cacheKey(const TextDraw& text, const std::string& path, int pointSize, int outline,
-                     const SDL_Color& fill, const SDL_Color& stroke) {
+// Written into `key`, whose storage is reused from frame to frame: a label drawn again costs
+// no allocation.
+void cacheKey(std::string& key, const TextDraw& text, const std::string& path, int pointSize, int outline,
+              const SDL_Color& fill, const SDL_Color& stroke) {
     char numbers[96];
     std::snprintf(numbers, sizeof numbers, "|%d|%d|%d|%02x%02x%02x%02x|%02x%02x%02x%02x|", pointSize, outline,
                   int(text.align), fill.r, fill.g, fill.b, fill.a, stroke.r, stroke.g, stroke.b, stroke.a);
-    return text.text + '\x1f' + path + numbers;
+    key.assign(text.text);
+    key += '\x1f';
+    key += path;
+    key += numbers;
 }
 
 }  // namespace
@@ -118,8 +123,10 @@ std::string SdlTextRenderer::faceOfBitmapFont(const std::string& fntFile) const 
 
 // The game's own file through the search paths first, then the system face of that name,
 // then DejaVu Sans (bold when the name says so), which every supported machine has.
-std::string SdlTextRenderer::resolveFontPath(const std::string& font, bool bitmapFont) {
-    std::string key = (bitmapFont ? "b:" : "t:") + font;
+const std::string& SdlTextRenderer::resolveFontPath(const std::string& font, bool bitmapFont) {
+    std::string& key = _scratch;
+    key.assign(bitmapFont ? "b:" : "t:");
+    key += font;
     auto known = _fontPaths.find(key);
     if (known != _fontPaths.end()) return known->second;
 
@@ -133,8 +140,7 @@ std::string SdlTextRenderer::resolveFontPath(const std::string& font, bool bitma
     if (path.empty()) {
         path = std::string(SYSTEM_FONT_DIR) + (mentionsBold(face) ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
     }
-    _fontPaths.emplace(key, path);
-    return path;
+    return _fontPaths.emplace(key, path).first->second;
 }
 
 const std::vector<std::string>& SdlTextRenderer::familyFaces(FontFamily family) {
@@ -166,12 +172,18 @@ bool SdlTextRenderer::providesAll(const std::string& path, const std::string& te
 
 // The family's faces first, then the label's own font, then every other face: the first that
 // has all the glyphs wins; when none has them all, the first face installed.
-std::string SdlTextRenderer::chooseFace(const std::string& labelPath, const std::string& text, int pointSize) {
+const std::string& SdlTextRenderer::chooseFace(const std::string& labelPath, const std::string& text, int pointSize) {
     const FontFamily family = FontSettings::getFamily();
     if (family == FontFamily::Latin && isAscii(text)) return labelPath;
-    std::string key = std::to_string(int(family)) + '\x1f' + labelPath + '\x1f' + text;
+    std::string& key = _scratch;
+    key.assign(1, char('0' + int(family)));
+    key += '\x1f';
+    key += labelPath;
+    key += '\x1f';
+    key += text;
     auto known = _faceChoices.find(key);
     if (known != _faceChoices.end()) return known->second;
+    std::string memoKey = key;
 
     std::vector<std::string> candidates = familyFaces(family);
     candidates.push_back(labelPath);
@@ -191,8 +203,7 @@ std::string SdlTextRenderer::chooseFace(const std::string& labelPath, const std:
     }
     if (chosen.empty()) chosen = firstInstalled.empty() ? labelPath : firstInstalled;
     if (_faceChoices.size() >= MAX_FACE_CHOICES) _faceChoices.clear();
-    _faceChoices.emplace(std::move(key), chosen);
-    return chosen;
+    return _faceChoices.emplace(std::move(memoKey), chosen).first->second;
 }
 
 TTF_Font* SdlTextRenderer::fontFor(const std::string& path, int pointSize) {
@@ -234,11 +245,12 @@ SdlTextImage SdlTextRenderer::render(const TextDraw& text, float pixelScale, uin
     uint8_t alpha = std::max(text.color.a, outline > 0 ? text.outlineColor.a : uint8_t(0));
     if (alpha == 0) return {};
     int pointSize = std::clamp(int(std::lround(text.fontSize * pixelScale)), 1, MAX_POINT_SIZE);
-    std::string path = chooseFace(resolveFontPath(text.font, text.bitmapFont), text.text, pointSize);
+    const std::string& path = chooseFace(resolveFontPath(text.font, text.bitmapFont), text.text, pointSize);
     SDL_Color fill = relativeTo(text.color, alpha);
     SDL_Color stroke = relativeTo(text.outlineColor, alpha);
 
-    std::string key = cacheKey(text, path, pointSize, outline, fill, stroke);
+    std::string& key = _textKey;
+    cacheKey(key, text, path, pointSize, outline, fill, stroke);
     auto found = _texts.find(key);
     if (found != _texts.end()) {
         found->second.lastUsed = _frame;

@@ -52,10 +52,11 @@ public:
     std::size_t cachedTextCount() const { return _texts.size(); }
 
     // Full path of the TrueType file for a label's font name (see the definition for the order).
-    std::string resolveFontPath(const std::string& font, bool bitmapFont);
+    // The reference is valid until clear().
+    const std::string& resolveFontPath(const std::string& font, bool bitmapFont);
     // The face `text` is drawn with at `pointSize` when the label's own font is `labelPath`,
-    // under the current font family.
-    std::string chooseFace(const std::string& labelPath, const std::string& text, int pointSize);
+    // under the current font family: `labelPath` itself or a reference valid until the next call.
+    const std::string& chooseFace(const std::string& labelPath, const std::string& text, int pointSize);
 
 private:
     struct CachedText {
@@ -79,6 +80,9 @@ private:
     std::unordered_map<std::string, std::string> _faceChoices;
     std::unordered_map<std::string, bool> _installed;
     unsigned _frame = 0;
+    // Lookup keys built in reused storage, so a frame of unchanged labels allocates nothing.
+    std::string _scratch;
+    std::string _textKey;
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -268,6 +269,210 @@ TEST_F(SdlRendererTest, SavePngWritesTheCurrentFrame) {
     EXPECT_EQ(p[2], 0);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// A few pictures drawn over a scaled background, as the scene graph draws them, with one
+// sprite that moves, appears, turns or changes its tint between two frames.
+struct SceneState {
+    Color4B clear = Color4B(10, 20, 30, 255);
+    Vec2 sprite = Vec2(100, 300);      // bottom-left of the moving sprite, design units
+    Color4B tint = Color4B::WHITE;
+    float turn = 0.0f;                 // radians of the turned picture
+    bool extra = false;                // a translucent box appears
+};
+
+class PartialRedrawTest : public ::testing::Test {
+protected:
+    static constexpr int W = 180;
+    static constexpr int H = 640;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        IMG_Init(IMG_INIT_PNG);
+        for (Target* target : {&_partial, &_whole}) {
+            target->surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+            ASSERT_NE(target->surface, nullptr) << SDL_GetError();
+            target->sdl = SDL_CreateSoftwareRenderer(target->surface);
+            ASSERT_NE(target->sdl, nullptr) << SDL_GetError();
+            target->renderer = std::make_unique<SdlRenderer>(target->sdl);
+        }
+        _partial.renderer->setRedrawPolicy(RedrawPolicy::DamagedOnly);
+        _dir = std::filesystem::temp_directory_path() / ("partial-redraw-" + std::to_string(getpid()));
+        std::filesystem::create_directories(_dir);
+        // Smooth gradients, so a picture sampled half a pixel off shows in its pixels.
+        std::string background = (_dir / "background.png").string();
+        writePng(background, 32, 32, [](int x, int y) { return uint32_t(x * 8) << 24 | uint32_t(y * 8) << 16 | 0x4000ffu; });
+        std::string sprite = (_dir / "sprite.png").string();
+        writePng(sprite, 12, 12, [](int x, int y) {
+            return 0xff000000u | uint32_t(x * 20) << 16 | uint32_t(y * 20) << 8 | uint32_t(40 + (x + y) * 9);
+        });
+        _background = Texture2D::create(background, 32, 32);
+        _sprite = Texture2D::create(sprite, 12, 12);
+    }
+
+    void TearDown() override {
+        _background = nullptr;
+        _sprite = nullptr;
+        _pool.clear();
+        for (Target* target : {&_partial, &_whole}) {
+            target->renderer.reset();
+            if (target->sdl) SDL_DestroyRenderer(target->sdl);
+            if (target->surface) SDL_FreeSurface(target->surface);
+        }
+        IMG_Quit();
+        SDL_Quit();
+        std::filesystem::remove_all(_dir);
+    }
+
+    struct Target {
+        SDL_Surface* surface = nullptr;
+        SDL_Renderer* sdl = nullptr;
+        std::unique_ptr<SdlRenderer> renderer;
+    };
+
+    void draw(Target& target, const SceneState& state) {
+        SdlRenderer& r = *target.renderer;
+        r.beginFrame(state.clear);
+        r.drawTexture(_background.get(), Rect(0, 0, 32, 32), false, box(0, 0, 720, 1280), Color4B::WHITE);
+        r.drawTexture(_sprite.get(), Rect(0, 0, 12, 12), false,
+                      box(state.sprite.x, state.sprite.y, state.sprite.x + 100, state.sprite.y + 100), state.tint);
+        // A half-transparent picture partly over both places of the moving sprite, drawn
+        // after it: redrawn in part, it must blend over the same pixels as when drawn whole.
+        r.drawTexture(_sprite.get(), Rect(2, 2, 8, 8), false, box(150, 350, 350, 750), Color4B(255, 255, 255, 120));
+        // A turned picture, a clipped one and a solid that the moving sprite's places cut.
+        Vec2 centre(200, 360);
+        auto corner = [&](float x, float y) { return centre + Vec2(x, y).rotated(state.turn + 0.5f); };
+        r.drawTexture(_sprite.get(), Rect(0, 0, 12, 12), false,
+                      Quad{corner(-70, -70), corner(70, -70), corner(-70, 70), corner(70, 70)}, Color4B::WHITE);
+        r.pushClip(box(0, 600, 720, 820));
+        r.drawTexture(_sprite.get(), Rect(0, 0, 12, 12), false, box(250, 500, 500, 900), Color4B::WHITE);
+        r.popClip();
+        r.drawSolid(box(60, 280, 420, 330), Color4B(255, 255, 0, 90));
+        if (state.extra) r.drawSolid(box(500, 100, 650, 250), Color4B(0, 255, 0, 140));
+    }
+
+    RgbaImage show(Target& target, const SceneState& state) {
+        draw(target, state);
+        RgbaImage image = target.renderer->readPixels();
+        target.renderer->endFrame();
+        return image;
+    }
+
+    // Where the two images differ, as "(x, y)" of the first few.
+    static std::string differences(const RgbaImage& a, const RgbaImage& b) {
+        if (a.width != b.width || a.height != b.height) return "sizes differ";
+        std::string out;
+        int count = 0;
+        for (int y = 0; y < a.height; ++y) {
+            for (int x = 0; x < a.width; ++x) {
+                if (a.rgbaAt(x, y) == b.rgbaAt(x, y)) continue;
+                if (++count <= 5) out += "(" + std::to_string(x) + ", " + std::to_string(y) + ") ";
+            }
+        }
+        return count == 0 ? "" : std::to_string(count) + " pixels, first " + out;
+    }
+
+    static int64_t area(const std::vector<PixelRect>& rects) {
+        int64_t sum = 0;
+        for (const PixelRect& rect : rects) sum += rect.area();
+        return sum;
+    }
+
+    AutoreleasePool _pool;
+    Target _partial, _whole;
+    std::filesystem::path _dir;
+    RefPtr<Texture2D> _background, _sprite;
+};
+
+TEST_F(PartialRedrawTest, AMovedSpriteRedrawsOnlyItsOldAndNewPlacesWithTheWholeFramesPixels) {
+    SceneState before, after;
+    after.sprite = Vec2(300, 700);
+    show(_partial, before);
+    // A mark the next frame must leave alone: nothing changes there. (The surface still has
+    // the renderer's last clip rectangle, which a direct fill would respect.)
+    SDL_Rect mark{170, 620, 2, 2};
+    SDL_SetClipRect(_partial.surface, nullptr);
+    SDL_FillRect(_partial.surface, &mark, SDL_MapRGBA(_partial.surface->format, 255, 0, 255, 255));
+
+    RgbaImage partial = show(_partial, after);
+    RgbaImage whole = show(_whole, after);
+
+    // The sprite's 100 x 100 design units are 25 x 50 pixels: from x 25, y 440 to x 75, y 240.
+    const PixelRect oldPlace{25, 440, 25, 50}, newPlace{75, 240, 25, 50};
+    const std::vector<PixelRect>& damage = _partial.renderer->getDamage();
+    ASSERT_FALSE(damage.empty());
+    const PixelRect both = oldPlace.united(newPlace);
+    for (const PixelRect& rect : damage) EXPECT_TRUE(both.contains(rect)) << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h;
+    EXPECT_LE(area(damage), both.area());
+    EXPECT_EQ(partial.rgbaAt(170, 620), 0xff00ffffu) << "a pixel no change reaches is not drawn";
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            PixelRect pixel{x, y, 1, 1};
+            bool damaged = std::any_of(damage.begin(), damage.end(), [&](const PixelRect& r) { return r.contains(pixel); });
+            if (!damaged) continue;
+            ASSERT_EQ(partial.rgbaAt(x, y), whole.rgbaAt(x, y)) << "redrawn pixel " << x << ", " << y;
+        }
+    }
+    // Beyond the mark, the frame drawn in part is the frame drawn whole.
+    SDL_SetClipRect(_partial.surface, nullptr);
+    SDL_SetClipRect(_whole.surface, nullptr);
+    SDL_FillRect(_partial.surface, &mark, SDL_MapRGBA(_partial.surface->format, 0, 0, 0, 0));
+    SDL_FillRect(_whole.surface, &mark, SDL_MapRGBA(_whole.surface->format, 0, 0, 0, 0));
+    EXPECT_EQ(differences(_partial.renderer->readPixels(), _whole.renderer->readPixels()), "");
+
+    show(_partial, after);
+    EXPECT_TRUE(_partial.renderer->getDamage().empty()) << "an unchanged frame draws nothing";
+}
+
+TEST_F(PartialRedrawTest, EveryKindOfChangeGivesTheWholeFramesPixels) {
+    struct Case {
+        const char* name;
+        void (*change)(SceneState&);
+        bool wholeWindow;
+    };
+    const Case cases[] = {
+        {"moved", [](SceneState& s) { s.sprite = Vec2(110, 305); }, false},
+        {"tinted", [](SceneState& s) { s.tint = Color4B(255, 80, 80, 200); }, false},
+        {"turned", [](SceneState& s) { s.turn = 0.3f; }, false},
+        {"appeared", [](SceneState& s) { s.extra = true; }, false},
+        {"new clear colour", [](SceneState& s) { s.clear = Color4B(200, 0, 0, 255); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneState first, second;
+        c.change(second);
+        // Both ways: the change made and taken back (a vanished box, a sprite moved back).
+        for (auto [from, to] : {std::pair{first, second}, std::pair{second, first}}) {
+            show(_partial, from);
+            RgbaImage partial = show(_partial, to);
+            ASSERT_FALSE(_partial.renderer->getDamage().empty());
+            EXPECT_EQ(area(_partial.renderer->getDamage()) == int64_t(W) * H, c.wholeWindow);
+            EXPECT_EQ(differences(partial, show(_whole, to)), "");
+        }
+    }
+}
+
+TEST_F(PartialRedrawTest, WhenChangedDrawsChangedFramesWholeAndUnchangedOnesNotAtAll) {
+    SdlRenderer& renderer = *_partial.renderer;
+    renderer.setRedrawPolicy(RedrawPolicy::WhenChanged);
+    SceneState state;
+    show(_partial, state);
+    show(_partial, state);
+    EXPECT_TRUE(renderer.getDamage().empty());
+    state.sprite.x += 40;
+    show(_partial, state);
+    ASSERT_EQ(renderer.getDamage().size(), 1u);
+    EXPECT_EQ(renderer.getDamage()[0], (PixelRect{0, 0, W, H}));
+    renderer.invalidate();
+    show(_partial, state);
+    EXPECT_EQ(area(renderer.getDamage()), int64_t(W) * H) << "an invalidated target is drawn whole";
 }
 
 }  // namespace
