@@ -3,8 +3,9 @@
 #
 # Plays the desktop game in its window as a player would, for measurements: starts GAME ARGS
 # on the current DISPLAY, waits for its window, then fires a shot every second (press above
-# the cannon, drag to a target, release), alternating between a few targets, until the game
-# exits or this script is stopped (SIGTERM stops the game and the pointer driver too).
+# the cannon, drag to a target, release), alternating between a few targets, SHOTS times
+# (120) or until the game exits or this script is stopped (SIGTERM stops the game and the
+# pointer driver too). xdotool gives up silently on scripts of some thousands of shots.
 # One xdotool process drives the pointer for the whole run, so the driver's own CPU is a
 # few milliseconds in all. Needs xdotool.
 set -u
@@ -12,8 +13,10 @@ set -u
 
 GAME_PID=
 DRIVER_PID=
+SCRIPT="${TMPDIR:-/tmp}/desktop-shots.$$"
 stop() {
     trap - EXIT INT TERM
+    rm -f "$SCRIPT"
     [ -n "$DRIVER_PID" ] && kill -TERM "$DRIVER_PID" 2>/dev/null
     [ -n "$GAME_PID" ] && kill -TERM "$GAME_PID" 2>/dev/null
     wait 2>/dev/null
@@ -32,7 +35,7 @@ wx() { echo $(( $1 * WIDTH / 720 )); }
 wy() { echo $(( (1280 - $1) * HEIGHT / 1280 )); }
 
 # The level opens behind its goal banner; shots start once it is gone.
-SHOTS=${SHOTS:-3600}
+SHOTS=${SHOTS:-120}
 {
     echo "sleep 3"
     targets=("95 960" "540 930" "405 880" "300 930" "200 1000" "620 1000")
@@ -47,11 +50,10 @@ SHOTS=${SHOTS:-3600}
         echo "mouseup 1"
         echo "sleep 0.9"
     done
-} >"${TMPDIR:-/tmp}/desktop-shots.$$"
-xdotool "${TMPDIR:-/tmp}/desktop-shots.$$" &
+} >"$SCRIPT"
+xdotool "$SCRIPT" &
 DRIVER_PID=$!
 wait "$GAME_PID"
 status=$?
 GAME_PID=
-rm -f "${TMPDIR:-/tmp}/desktop-shots.$$"
 exit $status
