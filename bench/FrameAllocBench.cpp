@@ -6,7 +6,8 @@
 //   build/bench/benchmarks --benchmark_filter=BM_Frame
 //
 // Counters: allocsPerFrame (mean over the measured frames), maxAllocsPerFrame (worst single
-// frame), frames (how many were measured).
+// frame), frames (how many were measured); the shot turns also firstTurnMaxAllocs (the worst
+// frame of the run's first turn, which is left out of the others).
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdlib>
@@ -47,6 +48,8 @@ constexpr int SETTLE_FRAMES = 600;
 constexpr int TURN_FRAME_CAP = 60 * 60;
 // The steady aim: up and a little to the right, with the press part-way along it.
 constexpr float STEADY_AIM_DEGREES = 12.0f;
+// The shot turns' aiming error (degrees): the exact bot wins level 45 in four shots.
+constexpr float AIM_NOISE_DEGREES = 4.0f;
 
 // One level scene, built as the world map opens it, torn down with every game singleton.
 class LevelScene {
@@ -172,7 +175,8 @@ BENCHMARK(BM_FrameSteady)
     ->Args({45, 1})
     ->Unit(benchmark::kMicrosecond);
 
-// Shot turns played by the simulator's bot: each iteration aims (the choice is not counted),
+// Shot turns played by the simulator's bot, aiming with a person's error (so turns miss, match
+// and drop as in play, and a level lasts): each iteration aims (the choice is not counted),
 // fires and steps until the cannon is loaded again; every frame from the release on is counted.
 // A level that ends is built afresh, outside the timing.
 void BM_FrameShotTurn(benchmark::State& state) {
@@ -183,7 +187,9 @@ void BM_FrameShotTurn(benchmark::State& state) {
         return;
     }
     ShotBot bot;
+    bot.setAimNoise(AIM_NOISE_DEGREES, 1);
     FrameCounts counts;
+    FrameCounts firstTurn;
     std::uint64_t turns = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -202,15 +208,19 @@ void BM_FrameShotTurn(benchmark::State& state) {
         scene->holdAim(angle);
         scene->release();
         state.ResumeTiming();
+        // The first turn of a run fills the engine's recycled lists and caches: its worst
+        // frame is reported on its own.
+        FrameCounts& into = turns == 0 ? firstTurn : counts;
         for (int frame = 0; frame < TURN_FRAME_CAP; ++frame) {
             benchsupport::AllocationScope scope;
             scene->app().step();
-            counts.add(scope.count());
+            into.add(scope.count());
             if (scene->readyToShoot() || scene->levelOver()) break;
         }
         ++turns;
     }
     counts.report(state);
+    state.counters["firstTurnMaxAllocs"] = double(firstTurn.max);
     state.counters["turns"] = double(turns);
 }
 BENCHMARK(BM_FrameShotTurn)->ArgNames({"level"})->Arg(12)->Arg(45)->Iterations(30)->Unit(benchmark::kMillisecond);

@@ -425,18 +425,19 @@ void GamePlayLayer::update(float) {
     eng::Scene* scene = dynamic_cast<eng::Scene*>(getParent());
     if (!scene || !scene->getPhysicsWorld()) return;
     float top = board->getTopHeight();
-    for (eng::PhysicsBody* body : scene->getPhysicsWorld()->getAllBodies()) {
+    // Walked without a fresh copy of the body list each frame; destroying bodies meanwhile is safe.
+    scene->getPhysicsWorld()->forEachBody([top](eng::PhysicsBody* body) {
         eng::Node* node = body->getNode();
-        if (!body->isEnabled() || !node) continue;
+        if (!body->isEnabled() || !node) return;
         eng::Vec2 p = node->convertToWorldSpaceAR(eng::Vec2::ZERO);
-        if (p.x >= 0.0f && p.x <= 720.0f && p.y >= 0.0f && p.y <= top) continue;
+        if (p.x >= 0.0f && p.x <= 720.0f && p.y >= 0.0f && p.y <= top) return;
         int tag = body->getTag();
         if (tag == static_cast<int>(PhysicsTag::Bubble)) {
             if (auto* bubble = dynamic_cast<BubbleSprite*>(node)) bubble->onDestroy();
         } else if (tag == static_cast<int>(PhysicsTag::Fruit) || tag == static_cast<int>(PhysicsTag::ShotFruit)) {
             if (auto* fruit = dynamic_cast<BubbleFruit*>(node)) fruit->onDestroy();
         }
-    }
+    });
 }
 
 void GamePlayLayer::pauseGame(bool) {

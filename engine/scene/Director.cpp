@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/sprites/TextureCache.h"
+#include "engine/text/BitmapFontCache.h"
 
 namespace eng {
 
@@ -25,6 +26,7 @@ Director::Director()
     gDirector = this;
     _textureCache = std::make_unique<TextureCache>();
     _particleConfigCache = std::make_unique<ParticleConfigCache>();
+    _bitmapFontCache = std::make_unique<BitmapFontCache>();
     _scheduler->scheduleUpdate(_actionManager.get(), Scheduler::PRIORITY_SYSTEM, false,
                                [this](float dt) { _actionManager->update(dt); });
 }

@@ -11,6 +11,7 @@
 namespace eng {
 
 class ActionManager;
+class BitmapFontCache;
 class EventDispatcher;
 class Renderer;
 class Scene;
@@ -39,6 +40,7 @@ public:
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
     TextureCache* getTextureCache() const { return _textureCache.get(); }
     ParticleConfigCache* getParticleConfigCache() const { return _particleConfigCache.get(); }
+    BitmapFontCache* getBitmapFontCache() const { return _bitmapFontCache.get(); }
     InputQueue& getInputQueue() { return _inputQueue; }
 
     // --- window and design resolution --------------------------------------------------------
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<EventDispatcher> _eventDispatcher;
     std::unique_ptr<TextureCache> _textureCache;
     std::unique_ptr<ParticleConfigCache> _particleConfigCache;
+    std::unique_ptr<BitmapFontCache> _bitmapFontCache;
     InputQueue _inputQueue;
     std::vector<std::unique_ptr<Touch>> _touches;
 

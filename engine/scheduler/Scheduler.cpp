@@ -58,12 +58,30 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Schedule
         found->second->dead = true;
         _dirty = true;
     }
-    auto entry = std::make_unique<UpdateEntry>();
+    std::unique_ptr<UpdateEntry> entry;
+    if (_spareUpdates.empty()) {
+        entry = std::make_unique<UpdateEntry>();
+    } else {
+        entry = std::move(_spareUpdates.back());
+        _spareUpdates.pop_back();
+        entry->dead = false;
+    }
     entry->target = target;
     entry->priority = priority;
     entry->fn = std::move(fn);
     entry->fresh = _updating;
-    _updateByTarget[target] = entry.get();
+    auto indexed = _updateByTarget.find(target);
+    if (indexed != _updateByTarget.end()) {
+        indexed->second = entry.get();
+    } else if (!_spareIndexEntries.empty()) {
+        auto node = std::move(_spareIndexEntries.back());
+        _spareIndexEntries.pop_back();
+        node.key() = target;
+        node.mapped() = entry.get();
+        _updateByTarget.insert(std::move(node));
+    } else {
+        _updateByTarget.emplace(target, entry.get());
+    }
     auto pos = std::upper_bound(_updates.begin(), _updates.end(), priority,
                                 [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
     if (_updating) {
@@ -79,7 +97,7 @@ void Scheduler::unscheduleUpdate(void* target) {
     auto found = _updateByTarget.find(target);
     if (found == _updateByTarget.end()) return;
     found->second->dead = true;
-    _updateByTarget.erase(found);
+    _spareIndexEntries.push_back(_updateByTarget.extract(found));
     _dirty = true;
 }
 
@@ -225,7 +243,17 @@ void Scheduler::runTimers(float dt) {
 void Scheduler::collectGarbage() {
     if (!_dirty) return;
     _dirty = false;
-    std::erase_if(_updates, [](const std::unique_ptr<UpdateEntry>& e) { return e->dead; });
+    // Dead entries are kept for the next node that schedules its update.
+    const std::size_t firstSpare = _spareUpdates.size();
+    std::size_t kept = 0;
+    for (std::unique_ptr<UpdateEntry>& entry : _updates) {
+        if (!entry->dead) {
+            _updates[kept++] = std::move(entry);
+            continue;
+        }
+        _spareUpdates.push_back(std::move(entry));
+    }
+    _updates.resize(kept);
     // Stable by priority. Entries scheduled during a frame wait at the end, the rest are in
     // order: an insertion sort moves only those few, and needs no buffer from the heap.
     for (std::size_t i = 1; i < _updates.size(); ++i) {
@@ -233,6 +261,11 @@ void Scheduler::collectGarbage() {
         std::size_t j = i;
         for (; j > 0 && entry->priority < _updates[j - 1]->priority; --j) _updates[j] = std::move(_updates[j - 1]);
         _updates[j] = std::move(entry);
+    }
+    // Their functions go now, with whatever they hold; what that frees may schedule again.
+    for (std::size_t i = firstSpare; i < _spareUpdates.size(); ++i) {
+        SchedulerFunc dying = std::move(_spareUpdates[i]->fn);
+        _spareUpdates[i]->fn = nullptr;
     }
     for (auto& owner : _targets)
         std::erase_if(owner->timers, [](const std::unique_ptr<Timer>& t) { return t->dead; });

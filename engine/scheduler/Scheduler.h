@@ -77,6 +77,10 @@ private:
 
     std::vector<std::unique_ptr<UpdateEntry>> _updates;
     std::unordered_map<void*, UpdateEntry*> _updateByTarget;
+    // Nodes come and go with every effect: their update records and index entries are kept
+    // for the next node instead of going back to the heap.
+    std::vector<std::unique_ptr<UpdateEntry>> _spareUpdates;
+    std::vector<std::unordered_map<void*, UpdateEntry*>::node_type> _spareIndexEntries;
     std::vector<std::unique_ptr<TargetTimers>> _targets;
     std::unordered_map<void*, TargetTimers*> _timersByTarget;
     // Sorted; a sorted list keeps its storage as targets pause and resume, where a hash set

@@ -1,10 +1,10 @@
 #include "engine/text/Label.h"
-#include <rapidjson/document.h>
 #include <algorithm>
 #include <cmath>
-#include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
-#include "engine/files/JsonText.h"
+#include <string_view>
+#include <vector>
+#include "engine/scene/Director.h"
+#include "engine/text/BitmapFontCache.h"
 
 namespace eng {
 
@@ -12,7 +12,7 @@ namespace {
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-std::size_t codePointCount(const std::string& s) {
+std::size_t codePointCount(std::string_view s) {
     return std::size_t(std::count_if(s.begin(), s.end(), [](char c) { return !isContinuationByte(c); }));
 }
 
@@ -52,53 +52,6 @@ void wrapLine(const std::string& line, std::size_t maxChars, std::vector<std::st
         }
     }
     out.push_back(current);
-}
-
-bool readColor(const rapidjson::Value& v, Color4B& color) {
-    if (!v.IsArray() || v.Size() != 4) return false;
-    uint8_t c[4];
-    for (rapidjson::SizeType i = 0; i < 4; ++i) {
-        if (!v[i].IsInt()) return false;
-        c[i] = static_cast<uint8_t>(std::clamp(v[i].GetInt(), 0, 255));
-    }
-    color = Color4B(c[0], c[1], c[2], c[3]);
-    return true;
-}
-
-struct BitmapFontLook {
-    float size = 0.0f;
-    Color4B color = Color4B::WHITE;
-    int outlineSize = 0;
-    Color4B outlineColor = Color4B::BLACK;
-};
-
-bool readBitmapFont(const std::string& fntFile, BitmapFontLook& look) {
-    // A font file is a few hundred bytes; a face of thousands of points would make glyph
-    // pictures of gigabytes.
-    constexpr double kMaxFontSize = 1000.0;
-    std::string text, fault;
-    if (!FileUtils::getInstance()->getContents(fntFile, text, std::size_t(1) << 20, &fault)) {
-        log("Label: bitmap font not found: \"%s\" (%s)", fntFile.c_str(), fault.c_str());
-        return false;
-    }
-    rapidjson::Document doc;
-    if (!JsonText::parse(text, doc, fault, 16)) {
-        log("Label: malformed bitmap font \"%s\": %s", fntFile.c_str(), fault.c_str());
-        return false;
-    }
-    if (!doc.IsObject() || !doc.HasMember("size") || !doc["size"].IsNumber() || doc["size"].GetFloat() <= 0.0f ||
-        doc["size"].GetDouble() > kMaxFontSize) {
-        log("Label: malformed bitmap font \"%s\" (needs a \"size\" above 0 and at most 1000)", fntFile.c_str());
-        return false;
-    }
-    look.size = doc["size"].GetFloat();
-    if (doc.HasMember("color")) readColor(doc["color"], look.color);
-    if (doc.HasMember("outline") && doc["outline"].IsObject()) {
-        const rapidjson::Value& outline = doc["outline"];
-        if (outline.HasMember("size") && outline["size"].IsInt()) look.outlineSize = std::clamp(outline["size"].GetInt(), 0, 100);
-        if (outline.HasMember("color")) readColor(outline["color"], look.outlineColor);
-    }
-    return true;
 }
 
 Color4B tinted(const Color4B& base, const DrawState& state) {
@@ -157,8 +110,10 @@ void Label::setString(const std::string& text) {
 std::size_t Label::getStringLength() const { return codePointCount(_text); }
 
 bool Label::setBMFontFilePath(const std::string& fntFile) {
-    BitmapFontLook look;
-    if (!readBitmapFont(fntFile, look)) return false;
+    Director* director = Director::getInstance();
+    const BitmapFontLook* found = director ? director->getBitmapFontCache()->load(fntFile) : nullptr;
+    if (!found) return false;
+    const BitmapFontLook& look = *found;
     _font = fntFile;
     _bitmapFont = true;
     _fontSize = look.size;
@@ -193,35 +148,39 @@ void Label::setMaxLineWidth(float width) {
     updateContent();
 }
 
-void Label::layoutLines(std::vector<std::string>& lines) const {
-    lines.clear();
-    if (_text.empty()) return;
-    float wrapWidth = _dimensions.width > 0.0f ? _dimensions.width : _maxLineWidth;
-    float charWidth = CHAR_WIDTH_PER_SIZE * _fontSize;
-    for (const std::string& line : splitOn(_text, '\n')) {
-        if (wrapWidth > 0.0f && charWidth > 0.0f) {
-            auto maxChars = std::max<std::size_t>(1, std::size_t(std::floor(wrapWidth / charWidth)));
-            wrapLine(line, maxChars, lines);
-        } else {
-            lines.push_back(line);
-        }
-    }
-}
-
 void Label::updateContent() {
     if (_layoutStale) {
-        std::vector<std::string> lines;
-        layoutLines(lines);
+        // Lines that need no wrapping go straight into the drawn text: a counter's new value
+        // is laid out without a list of lines on the heap.
         _layoutText.clear();
         std::size_t widest = 0;
-        for (const std::string& line : lines) {
-            if (&line != &lines.front()) _layoutText += '\n';
-            _layoutText += line;
+        std::size_t lineCount = 0;
+        auto addLine = [&](std::string_view line) {
+            if (lineCount++ > 0) _layoutText += '\n';
+            _layoutText.append(line);
             widest = std::max(widest, codePointCount(line));
+        };
+        const float wrapWidth = _dimensions.width > 0.0f ? _dimensions.width : _maxLineWidth;
+        const float charWidth = CHAR_WIDTH_PER_SIZE * _fontSize;
+        const bool wraps = wrapWidth > 0.0f && charWidth > 0.0f;
+        const std::string_view text(_text);
+        for (std::size_t start = 0; !text.empty();) {
+            const std::size_t end = text.find('\n', start);
+            const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+            if (wraps) {
+                std::vector<std::string> wrapped;
+                auto maxChars = std::max<std::size_t>(1, std::size_t(std::floor(wrapWidth / charWidth)));
+                wrapLine(std::string(line), maxChars, wrapped);
+                for (const std::string& part : wrapped) addLine(part);
+            } else {
+                addLine(line);
+            }
+            if (end == std::string_view::npos) break;
+            start = end + 1;
         }
-        float width = _dimensions.width > 0.0f ? _dimensions.width : CHAR_WIDTH_PER_SIZE * _fontSize * float(widest);
+        float width = _dimensions.width > 0.0f ? _dimensions.width : charWidth * float(widest);
         float height = _dimensions.height > 0.0f ? _dimensions.height
-                                                 : LINE_HEIGHT_PER_SIZE * _fontSize * float(lines.size());
+                                                 : LINE_HEIGHT_PER_SIZE * _fontSize * float(lineCount);
         _layoutSize = Size(width, height);
         _layoutStale = false;
     }

@@ -72,7 +72,6 @@ protected:
     Label() = default;
 
 private:
-    void layoutLines(std::vector<std::string>& lines) const;
     // Lays the text out again when it is stale, then sizes the node to it.
     void updateContent();
 
