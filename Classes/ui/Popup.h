@@ -52,8 +52,13 @@ public:
     int getCloseReason() const { return _closeReason; }
     eng::LayerColor* getMask() const { return _mask; }
 
+    // How many popups exist right now, shown or not: a driver that looks for an open dialog
+    // on every frame skips its walk of the scene when there is none.
+    static int getLiveCount() { return s_liveCount; }
+
 protected:
-    Popup() = default;
+    Popup() { ++s_liveCount; }
+    ~Popup() override { --s_liveCount; }
     void onKeyReleased(eng::KeyCode key, eng::Event* event);
 
     eng::LayerColor* _mask = nullptr;
@@ -62,6 +67,8 @@ protected:
     std::vector<CloseListener> _closeListeners;
 
 private:
+    static inline int s_liveCount = 0;
+
     void registerInputListeners();
     void finishClose();
 
