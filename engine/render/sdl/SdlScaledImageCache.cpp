@@ -9,7 +9,7 @@ namespace {
 constexpr uint32_t ALPHA_MASK = 0xff000000u;  // in SDL_PIXELFORMAT_ARGB8888
 }
 
-std::size_t SdlScaledImageCache::KeyHash::operator()(const Key& key) const {
+std::size_t SdlScaledImageCache::hashOf(const Key& key) {
     std::size_t h = std::hash<const void*>()(key.source);
     for (int part : {key.srcX, key.srcY, key.srcW, key.srcH, key.width, key.height, int(key.flipX) | int(key.flipY) << 1}) {
         h ^= std::hash<int>()(part) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -20,31 +20,74 @@ std::size_t SdlScaledImageCache::KeyHash::operator()(const Key& key) const {
 SdlScaledImageCache::~SdlScaledImageCache() { clear(); }
 
 void SdlScaledImageCache::clear() {
-    for (auto& entry : _images) SDL_DestroyTexture(entry.second.image.texture);
-    _images.clear();
+    for (Slot& slot : _slots) {
+        if (slot.used) SDL_DestroyTexture(slot.image.texture);
+        slot = Slot();
+    }
+    _count = 0;
+}
+
+std::size_t SdlScaledImageCache::find(const Key& key) const {
+    const std::size_t mask = _slots.size() - 1;
+    std::size_t i = home(key);
+    while (_slots[i].used && !(_slots[i].key == key)) i = (i + 1) & mask;
+    return i;
+}
+
+void SdlScaledImageCache::insert(const Key& key, const SdlScaledImage& image) {
+    // At most three quarters full, so every probe run ends at a free slot soon.
+    if ((_count + 1) * 4 > _slots.size() * 3) grow();
+    Slot& slot = _slots[find(key)];
+    slot = Slot{key, image, _frame, true};
+    ++_count;
+}
+
+void SdlScaledImageCache::erase(std::size_t i) {
+    const std::size_t mask = _slots.size() - 1;
+    _slots[i] = Slot();
+    --_count;
+    for (std::size_t j = (i + 1) & mask; _slots[j].used; j = (j + 1) & mask) {
+        std::size_t want = home(_slots[j].key);
+        // Entry j may move into the hole at i when its home is not within (i, j].
+        bool between = i <= j ? (want > i && want <= j) : (want > i || want <= j);
+        if (between) continue;
+        _slots[i] = _slots[j];
+        _slots[j] = Slot();
+        i = j;
+    }
+}
+
+void SdlScaledImageCache::grow() {
+    std::vector<Slot> old(_slots.size() * 2);
+    old.swap(_slots);
+    _count = 0;
+    for (const Slot& slot : old) {
+        if (!slot.used) continue;
+        _slots[find(slot.key)] = slot;
+        ++_count;
+    }
 }
 
 SdlScaledImage SdlScaledImageCache::get(const Key& key, bool& made) {
     made = false;
-    auto found = _images.find(key);
-    if (found != _images.end()) {
-        found->second.lastUsed = _frame;
-        return found->second.image;
+    Slot& slot = _slots[find(key)];
+    if (slot.used) {
+        slot.lastUsed = _frame;
+        return slot.image;
     }
     SdlScaledImage image = make(key);
     made = true;
-    if (image.texture) _images.emplace(key, Entry{image, _frame});
+    if (image.texture) insert(key, image);
     return image;
 }
 
 void SdlScaledImageCache::endFrame() {
     ++_frame;
-    for (auto it = _images.begin(); it != _images.end();) {
-        if (_frame - it->second.lastUsed > MAX_IDLE_FRAMES) {
-            SDL_DestroyTexture(it->second.image.texture);
-            it = _images.erase(it);
-        } else {
-            ++it;
+    for (std::size_t i = 0; i < _slots.size(); ++i) {
+        // An entry moved back into slot i by erase() is looked at again.
+        while (_slots[i].used && _frame - _slots[i].lastUsed > MAX_IDLE_FRAMES) {
+            SDL_DestroyTexture(_slots[i].image.texture);
+            erase(i);
         }
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
@@ -22,7 +21,9 @@ struct SdlScaledImage {
 // Drawing the scaled picture once and copying it also spares the software scaler's work on
 // every frame for pictures that keep their size (backgrounds, bars, buttons, bubbles).
 // Entries unused for MAX_IDLE_FRAMES frames are dropped (a pulsing sprite makes a size a
-// frame). Owns its textures; destroy it before the SDL_Renderer.
+// frame). The entries live in one open-addressed table that only grows, so a new size costs
+// no allocation of ours once the table has room. Owns its textures; destroy it before the
+// SDL_Renderer.
 class SdlScaledImageCache {
 public:
     static constexpr unsigned MAX_IDLE_FRAMES = 30;
@@ -46,21 +47,31 @@ public:
     // Ages the entries; called once per drawn frame.
     void endFrame();
     void clear();
-    std::size_t size() const { return _images.size(); }
+    std::size_t size() const { return _count; }
 
 private:
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const;
-    };
-    struct Entry {
+    static constexpr std::size_t INITIAL_SLOTS = 1024;
+
+    struct Slot {
+        Key key;
         SdlScaledImage image;
         unsigned lastUsed = 0;
+        bool used = false;
     };
 
+    static std::size_t hashOf(const Key& key);
+    std::size_t home(const Key& key) const { return hashOf(key) & (_slots.size() - 1); }
+    // The slot holding `key`, or the free slot where it would go.
+    std::size_t find(const Key& key) const;
+    void insert(const Key& key, const SdlScaledImage& image);
+    // Empties slot `i` and moves later entries of its probe run back, so no lookup breaks.
+    void erase(std::size_t i);
+    void grow();
     SdlScaledImage make(const Key& key);
 
     SDL_Renderer* _renderer;
-    std::unordered_map<Key, Entry, KeyHash> _images;
+    std::vector<Slot> _slots = std::vector<Slot>(INITIAL_SLOTS);
+    std::size_t _count = 0;
     std::vector<uint32_t> _readBack;
     unsigned _frame = 0;
 };
