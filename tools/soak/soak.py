@@ -265,7 +265,8 @@ def main():
     parser.add_argument("--levels", default="")
     parser.add_argument("--sample", type=int, default=0, help="K levels spread over the game instead of --levels")
     parser.add_argument("--seeds", default="1,2,3")
-    parser.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 2)
+    # The cores this process may use (taskset), not all the machine has.
+    parser.add_argument("-j", "--jobs", type=int, default=len(os.sched_getaffinity(0)) or 2)
     parser.add_argument("--timeout", type=float, default=300.0)
     parser.add_argument("--mutations", type=int, default=400)
     parser.add_argument("--mutation-seed", type=int, default=1)
