@@ -2,6 +2,8 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace eng {
@@ -11,6 +13,10 @@ namespace {
 std::unique_ptr<AudioBackend> gBackend;
 // A missing sound is played on every click; one line per name is enough.
 std::unordered_set<std::string> gReportedMissing;
+// Each name's file as found (an empty path: found nowhere), for FileUtils' lookups of one
+// generation: a pop played several times a turn is neither looked up nor copied again.
+std::unordered_map<std::string, AudioFile> gResolved;
+std::uint64_t gResolvedGeneration = 0;
 
 float clampVolume(float volume) {
     if (!(volume > 0.0f)) return 0.0f;
@@ -19,18 +25,25 @@ float clampVolume(float volume) {
 
 }  // namespace
 
-bool AudioEngine::resolve(const std::string& name, AudioFile& file) {
-    file.name = name;
-    file.path = FileUtils::getInstance()->fullPathForFilename(name);
-    if (!file.path.empty()) return true;
+const AudioFile* AudioEngine::resolve(const std::string& name) {
+    const std::uint64_t generation = FileUtils::getInstance()->lookupGeneration();
+    if (generation != gResolvedGeneration) {
+        gResolved.clear();
+        gResolvedGeneration = generation;
+    }
+    auto known = gResolved.find(name);
+    if (known == gResolved.end()) {
+        known = gResolved.emplace(name, AudioFile{name, FileUtils::getInstance()->fullPathForFilename(name)}).first;
+    }
+    if (!known->second.path.empty()) return &known->second;
     if (gReportedMissing.insert(name).second) log("audio: cannot find sound file '%s'", name.c_str());
-    return false;
+    return nullptr;
 }
 
 int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
-    AudioFile found;
-    if (!resolve(file, found)) return INVALID_ID;
-    return getBackend()->play(found, loop, clampVolume(volume));
+    const AudioFile* found = resolve(file);
+    if (!found) return INVALID_ID;
+    return getBackend()->play(*found, loop, clampVolume(volume));
 }
 
 void AudioEngine::setVolume(int id, float volume) { getBackend()->setVolume(id, clampVolume(volume)); }
@@ -52,8 +65,7 @@ void AudioEngine::stopAll() { getBackend()->stopAll(); }
 AudioState AudioEngine::getState(int id) { return getBackend()->getState(id); }
 
 void AudioEngine::preload(const std::string& file) {
-    AudioFile found;
-    if (resolve(file, found)) getBackend()->preload(found);
+    if (const AudioFile* found = resolve(file)) getBackend()->preload(*found);
 }
 
 void AudioEngine::uncache(const std::string& file) { getBackend()->uncache(file); }

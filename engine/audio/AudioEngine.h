@@ -37,7 +37,9 @@ public:
     static void end();
 
 private:
-    static bool resolve(const std::string& name, AudioFile& file);
+    // The file of `name`, remembered until FileUtils forgets its lookups; null (logged once per
+    // name) when no search path holds it.
+    static const AudioFile* resolve(const std::string& name);
 };
 
 }  // namespace eng

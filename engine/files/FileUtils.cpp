@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 FileUtils* gInstance = nullptr;
+// Shared by every instance, so a new instance never repeats an old one's generation.
+std::uint64_t gLookupGenerations = 0;
 
 std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path.push_back('/');
@@ -78,16 +80,21 @@ void FileUtils::destroyInstance() {
     gInstance = nullptr;
 }
 
-FileUtils::FileUtils() : _writablePath("./") {}
+FileUtils::FileUtils() : _writablePath("./"), _lookupGeneration(++gLookupGenerations) {}
+
+void FileUtils::forgetLookups() const {
+    _found.clear();
+    _lookupGeneration = ++gLookupGenerations;
+}
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
-    _found.clear();
+    forgetLookups();
     _searchPaths.clear();
     for (const std::string& p : paths) _searchPaths.push_back(withSlash(p));
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
-    _found.clear();
+    forgetLookups();
     std::string p = withSlash(path);
     if (front) {
         _searchPaths.insert(_searchPaths.begin(), p);
@@ -162,7 +169,7 @@ void FileUtils::setWritablePath(const std::string& path) {
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
     // The file may lie in a search path and may have been looked for before.
-    _found.clear();
+    forgetLookups();
     std::string temp = fullPath + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);

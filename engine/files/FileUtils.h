@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,10 @@ public:
     // Full path of the first existing match, or "" when no search path holds the file.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
+    // Changes whenever what was remembered about lookups is forgotten (the search paths
+    // changed, a file was written, another instance took over), so a cache built on lookups
+    // (the sounds' files) knows when to start again.
+    std::uint64_t lookupGeneration() const { return _lookupGeneration; }
 
     // No game file comes near this (the largest shipped assets are a few hundred kilobytes);
     // it keeps a damaged or hostile file from filling memory. Loaders pass tighter limits.
@@ -62,8 +67,10 @@ private:
     std::string pathForReading(const std::string& name) const;
     std::string searchFor(const std::string& name) const;
     std::vector<std::string> _searchPaths;
+    void forgetLookups() const;
     // Relative name -> full path, "" for a name no search path holds.
     mutable std::unordered_map<std::string, std::string> _found;
+    mutable std::uint64_t _lookupGeneration = 0;
     std::string _writablePath;
 };
 

@@ -49,6 +49,10 @@ fi
 out=${out:-$build/sim-speed.tsv}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# A copy, so a rebuild meanwhile neither breaks nor mixes the figures (the copy finds the game's
+# data where the build put it, as the built program does).
+cp "$sim" "$scratch/bubble-sim"
+sim=$scratch/bubble-sim
 
 # One level: its summary line and its CPU and wall seconds, as one tab-separated line.
 play_level() {

@@ -145,6 +145,30 @@ TEST_F(AudioEngineTest, MissingFileGivesInvalidIdAndOneLogLinePerName) {
     EXPECT_EQ(silent()->lastId(), -1);
 }
 
+// A sound's file is looked up once: taken away behind the game's back it still plays from
+// where it was found, until the search paths change (or FileUtils starts again); then it is
+// missing, logged once, and a file put back is found on the next change.
+TEST_F(AudioEngineTest, ASoundsFileIsLookedUpOnceUntilTheSearchPathsChange) {
+    ASSERT_NE(AudioEngine::play2d("sounds/click.ogg"), AudioEngine::INVALID_ID);
+    fs::remove(_dir + "/sounds/click.ogg");
+    EXPECT_NE(AudioEngine::play2d("sounds/click.ogg"), AudioEngine::INVALID_ID);
+    EXPECT_TRUE(gLogLines.empty());
+
+    eng::FileUtils::getInstance()->setSearchPaths({_dir});
+    EXPECT_EQ(AudioEngine::play2d("sounds/click.ogg"), AudioEngine::INVALID_ID);
+    EXPECT_EQ(AudioEngine::play2d("sounds/click.ogg"), AudioEngine::INVALID_ID);
+    EXPECT_EQ(gLogLines.size(), 1u);
+
+    std::ofstream(_dir + "/sounds/click.ogg") << "sound";
+    EXPECT_EQ(AudioEngine::play2d("sounds/click.ogg"), AudioEngine::INVALID_ID);
+    eng::FileUtils::destroyInstance();
+    eng::FileUtils::getInstance()->setSearchPaths({_dir});
+    const int id = AudioEngine::play2d("sounds/click.ogg");
+    ASSERT_NE(id, AudioEngine::INVALID_ID);
+    EXPECT_EQ(silent()->voice(id)->file, "sounds/click.ogg");
+    EXPECT_EQ(gLogLines.size(), 1u);
+}
+
 TEST_F(AudioEngineTest, PreloadAndUncacheTrackTheCache) {
     AudioEngine::preload("sounds/cover.ogg");
     AudioEngine::preload("sounds/click.ogg");
