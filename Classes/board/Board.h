@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 #include "core/BubbleColor.h"
 #include "core/BubbleKind.h"
 #include "core/BubbleType.h"
@@ -19,6 +20,7 @@
 #include "core/LevelItem.h"
 #include "core/Line.h"
 #include "core/List.h"
+#include "engine/base/AffineTransform.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
@@ -254,10 +256,40 @@ public:
     struct ShotField {
         List<BubbleSprite*> bubbles;
         List<eng::Vec2> positions;
+        // rootNode's node-to-world transform as the field was taken: where the landing cells are.
+        eng::AffineTransform rootToWorld;
+        // Taken for many aims only (see prepareShotField): the directions from `fanOrigin` in
+        // which each bubble's hit circle lies, a little widened, sorted by their lower end. The
+        // first segment of a trace from there tests only the bubbles whose range holds its
+        // direction; every other bubble is out of its reach, so the hit is the same.
+        struct FanRange {
+            double low = 0.0;
+            double high = 0.0;
+            int index = 0;
+        };
+        bool hasFan = false;
+        eng::Vec2 fanOrigin;
+        std::vector<FanRange> fan;
+        double widestRange = 0.0;
+        // Bubbles too close to the origin for a range: tested on every first segment.
+        std::vector<int> fanAlways;
+        // Also for many aims: the bubbles filed by their world position in square buckets
+        // of `bucketSize`, row by row from (gridX, gridY), so that a later segment tests only
+        // the buckets within reach of the stretch it can hit anything along. Bucket b holds
+        // bucketItems[bucketStart[b] .. bucketStart[b + 1]).
+        float gridX = 0.0f;
+        float gridY = 0.0f;
+        float bucketSize = 0.0f;
+        int gridColumns = 0;
+        int gridRows = 0;
+        std::vector<int> bucketStart;
+        std::vector<int> bucketItems;
     };
     // Takes the field of the board as it stands and recomputes the wall lines it is traced
     // against. A field is stale once the board changes or moves: take a new one then.
-    void prepareShotField(ShotField& out);
+    // `manyAims` also takes the fan from the cannon, which pays when one field serves many
+    // traces. The field keeps its buffers from one call to the next.
+    void prepareShotField(ShotField& out, bool manyAims = false);
     // Traces a shot from the cannon toward the world point `target`. Changes nothing but the
     // wall lines, which every shot recomputes anyway; safe for the simulator and the bot.
     void traceShot(const eng::Vec2& target, ShotTrace& out);
@@ -267,8 +299,22 @@ public:
     void traceShotAtAngle(float angle, ShotTrace& out);
 
 private:
+    // `field`, when set, is the field the bubbles and positions come from: its fan and buckets
+    // then choose the bubbles each segment tests.
     BubbleSprite* traceSegment(const List<BubbleSprite*>& bubbles, const List<eng::Vec2>& positions, Line& line,
-                               List<eng::Vec2>& path, eng::Vec2& hitPoint, bool& reachedTop, int bounces);
+                               List<eng::Vec2>& path, eng::Vec2& hitPoint, bool& reachedTop, int bounces,
+                               const ShotField* field = nullptr);
+    // The bubbles of the field's fan whose range holds the direction of `line`, into
+    // _candidates.
+    void collectFanCandidates(const ShotField& field, const Line& line);
+    // The bubbles of the buckets within reach of the stretch of `line` (from p0 on) that lies
+    // inside the side limits and below the top line, into _candidates; false when that stretch
+    // has no end (every bubble must be tested then).
+    bool collectBucketCandidates(const ShotField& field, const Line& line);
+    void fileInBuckets(ShotField& field);
+    bool getTargetPos(BubbleSprite* hit, const eng::Vec2& hitPoint, const eng::AffineTransform& rootToWorld, int& x,
+                      int& y, eng::Vec2& worldCentre) const;
+    std::vector<int> _candidates;
     // Index of the wall the line meets first (smallest parameter above 0.001, lower index on
     // ties) and that parameter; -1 when it meets none (a degenerate aim).
     int findWall(const Line& line, float& param) const;

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
+#include <numbers>
 #include <vector>
 #include "board/Board.h"
 #include "board/BoardHost.h"
@@ -30,6 +32,11 @@ constexpr float RIPPLE_WOBBLE2 = 0.2f;
 // A neighbour straight ahead of the flight is pushed 2 x 0.18 = 0.36 of the centre distance.
 constexpr float RIPPLE_STRENGTH = 0.18f;
 constexpr float AIM_LIMIT = 80.0f;
+// Widening (units) of each bubble's range of directions in a shot field's fan.
+constexpr double FAN_SLACK = 1.0;
+// A segment whose rise is below 1/FLAT_SLOPE of its run is taken as level when its buckets
+// are chosen: its whole width is searched in each row it crosses.
+constexpr double FLAT_SLOPE = 1.0e6;
 // Wall parameters at or below this are the wall the segment starts on.
 constexpr float WALL_EPSILON = 0.001f;
 // An aim within +-80 degrees needs about 20 bounces at most (even bouncing off the top in
@@ -108,23 +115,37 @@ BubbleSprite* Board::getHitBubble(const List<BubbleSprite*>& bubbles, const List
 
 BubbleSprite* Board::traceSegment(const List<BubbleSprite*>& bubbles, const List<eng::Vec2>& positions,
                                   Line& line, List<eng::Vec2>& path, eng::Vec2& hitPoint, bool& reachedTop,
-                                  int bounces) {
+                                  int bounces, const ShotField* field) {
     const float hitRadius = radius + hitPadding;
     const float topY = wallLines[TOP_WALL].p0.y;
     int best = -1;
     float bestT = FLT_MAX;
     // A copy the loop cannot write through `hitPoint`, so the line's terms stay in registers.
     const Line ray = line;
-    for (int i = 0; i < bubbles.count; ++i) {
+    // The nearest contact wins; on equal parameters the earlier bubble, whatever the order in
+    // which they are tested.
+    auto test = [&](int i) {
         float t1 = 0.0f;
         float t2 = 0.0f;
-        if (!ray.intersectWithCircle(positions[i], hitRadius, &t1, &t2)) continue;
-        if (t1 <= 0.0f || t1 >= bestT) continue;
+        if (!ray.intersectWithCircle(positions[i], hitRadius, &t1, &t2)) return;
+        if (t1 <= 0.0f || t1 > bestT || (t1 == bestT && i > best)) return;
         const eng::Vec2 point = ray.pointAt(t1);
-        if (point.x < leftLimitX || point.x > rightLimitX || point.y > topY) continue;
+        if (point.x < leftLimitX || point.x > rightLimitX || point.y > topY) return;
         best = i;
         bestT = t1;
         hitPoint = point;
+    };
+    bool chosen = false;
+    if (field && bounces == 0 && field->hasFan && field->fanOrigin == ray.p0) {
+        collectFanCandidates(*field, ray);
+        chosen = true;
+    } else if (field && field->gridColumns > 0) {
+        chosen = collectBucketCandidates(*field, ray);
+    }
+    if (chosen) {
+        for (int i : _candidates) test(i);
+    } else {
+        for (int i = 0; i < bubbles.count; ++i) test(i);
     }
     if (best >= 0) {
         reachedTop = false;
@@ -155,7 +176,7 @@ BubbleSprite* Board::traceSegment(const List<BubbleSprite*>& bubbles, const List
         return nullptr;
     }
     line = Line(bounce, bounce + direction);
-    BubbleSprite* hit = traceSegment(bubbles, positions, line, path, hitPoint, reachedTop, bounces + 1);
+    BubbleSprite* hit = traceSegment(bubbles, positions, line, path, hitPoint, reachedTop, bounces + 1, field);
     if (hit) reachedTop = false;
     return hit;
 }
@@ -186,6 +207,11 @@ bool Board::isValidTargetPos(int x, int y) const {
 }
 
 bool Board::getTargetPos(BubbleSprite* hit, const eng::Vec2& hitPoint, int& x, int& y, eng::Vec2& worldCentre) {
+    return getTargetPos(hit, hitPoint, rootNode->getNodeToWorldTransform(), x, y, worldCentre);
+}
+
+bool Board::getTargetPos(BubbleSprite* hit, const eng::Vec2& hitPoint, const eng::AffineTransform& rootToWorld,
+                         int& x, int& y, eng::Vec2& worldCentre) const {
     bool found = false;
     float best = FLT_MAX;
     const int candidates = hit ? DIRECTION_COUNT : COLUMN_COUNT;
@@ -194,7 +220,7 @@ bool Board::getTargetPos(BubbleSprite* hit, const eng::Vec2& hitPoint, int& x, i
         int cy = 0;
         if (hit) getNeighborPos(hit->cell.x, hit->cell.y, i, cx, cy);
         if (!isValidTargetPos(cx, cy)) continue;
-        const eng::Vec2 centre = getCellWorldPos(cx, cy);
+        const eng::Vec2 centre = rootToWorld.apply(getBubblePosUnderRoot(cx, cy, BubbleType::None));
         const float distance = (centre - hitPoint).lengthSquared();
         if (distance >= best) continue;  // ties keep the lower direction, or the lower x
         best = distance;
@@ -206,10 +232,133 @@ bool Board::getTargetPos(BubbleSprite* hit, const eng::Vec2& hitPoint, int& x, i
     return found;
 }
 
-void Board::prepareShotField(ShotField& out) {
+void Board::prepareShotField(ShotField& out, bool manyAims) {
     getAllBubbles(out.bubbles);
     getBubbleWorldPositions(out.bubbles, out.positions);
+    out.rootToWorld = rootNode->getNodeToWorldTransform();
     recalcWallLines();
+    out.hasFan = manyAims;
+    out.fan.clear();
+    out.fanAlways.clear();
+    out.widestRange = 0.0;
+    out.gridColumns = 0;
+    out.gridRows = 0;
+    if (!manyAims) return;
+    out.fanOrigin = cannonPos;
+    // A unit of slack on the hit radius: far more than the rounding of the exact test, so no
+    // bubble it could accept falls outside its range.
+    const double reach = static_cast<double>(radius + hitPadding) + FAN_SLACK;
+    for (int i = 0; i < out.positions.count; ++i) {
+        const double dx = static_cast<double>(out.positions[i].x) - cannonPos.x;
+        const double dy = static_cast<double>(out.positions[i].y) - cannonPos.y;
+        const double distance = std::sqrt(dx * dx + dy * dy);
+        const double direction = std::atan2(dy, dx);
+        const double half = distance > reach ? std::asin(reach / distance) : std::numbers::pi;
+        if (direction - half <= -std::numbers::pi || direction + half > std::numbers::pi) {
+            out.fanAlways.push_back(i);
+            continue;
+        }
+        out.fan.push_back({direction - half, direction + half, i});
+        out.widestRange = std::max(out.widestRange, 2.0 * half);
+    }
+    std::sort(out.fan.begin(), out.fan.end(),
+              [](const ShotField::FanRange& a, const ShotField::FanRange& b) { return a.low < b.low; });
+    fileInBuckets(out);
+}
+
+void Board::fileInBuckets(ShotField& field) {
+    field.gridColumns = 0;
+    field.gridRows = 0;
+    if (field.positions.count == 0) return;
+    float minX = field.positions[0].x;
+    float minY = field.positions[0].y;
+    float maxX = minX;
+    float maxY = minY;
+    for (const eng::Vec2& position : field.positions) {
+        minX = std::min(minX, position.x);
+        minY = std::min(minY, position.y);
+        maxX = std::max(maxX, position.x);
+        maxY = std::max(maxY, position.y);
+    }
+    field.bucketSize = 2.0f * (radius + hitPadding);
+    field.gridX = minX;
+    field.gridY = minY;
+    field.gridColumns = static_cast<int>((maxX - minX) / field.bucketSize) + 1;
+    field.gridRows = static_cast<int>((maxY - minY) / field.bucketSize) + 1;
+    auto bucketOf = [&field](const eng::Vec2& position) {
+        const int column = std::min(static_cast<int>((position.x - field.gridX) / field.bucketSize), field.gridColumns - 1);
+        const int row = std::min(static_cast<int>((position.y - field.gridY) / field.bucketSize), field.gridRows - 1);
+        return row * field.gridColumns + column;
+    };
+    field.bucketStart.assign(static_cast<size_t>(field.gridColumns * field.gridRows) + 1, 0);
+    for (const eng::Vec2& position : field.positions) ++field.bucketStart[bucketOf(position) + 1];
+    for (size_t b = 1; b < field.bucketStart.size(); ++b) field.bucketStart[b] += field.bucketStart[b - 1];
+    field.bucketItems.resize(static_cast<size_t>(field.positions.count));
+    // Filled from the back of each bucket, so that every bucket ends up in ascending order.
+    std::vector<int>& next = _candidates;
+    next.assign(field.bucketStart.begin() + 1, field.bucketStart.end());
+    for (int i = field.positions.count - 1; i >= 0; --i) field.bucketItems[--next[bucketOf(field.positions[i])]] = i;
+}
+
+bool Board::collectBucketCandidates(const ShotField& field, const Line& line) {
+    // Where the segment can meet anything: from p0 until it leaves the side limits or rises
+    // above the top line (contact points beyond are never accepted).
+    const double x0 = line.p0.x;
+    const double y0 = line.p0.y;
+    const double dx = static_cast<double>(line.p1.x) - x0;
+    const double dy = static_cast<double>(line.p1.y) - y0;
+    double reachEnd = std::numeric_limits<double>::infinity();
+    if (dx > 0.0) reachEnd = std::min(reachEnd, (rightLimitX - x0) / dx);
+    if (dx < 0.0) reachEnd = std::min(reachEnd, (leftLimitX - x0) / dx);
+    if (dy > 0.0) reachEnd = std::min(reachEnd, (wallLines[TOP_WALL].p0.y - y0) / dy);
+    if (!std::isfinite(reachEnd)) return false;
+    reachEnd = std::max(reachEnd, 0.0);
+    const double x1 = x0 + dx * reachEnd;
+    const double y1 = y0 + dy * reachEnd;
+    // A bubble can only be met from within its hit radius (plus the slack).
+    const double reach = static_cast<double>(radius + hitPadding) + FAN_SLACK;
+    const double size = field.bucketSize;
+    const double lowY = std::min(y0, y1);
+    const double highY = std::max(y0, y1);
+    const bool flat = std::fabs(dy) * FLAT_SLOPE < std::fabs(dx);
+    auto xAt = [&](double y) { return x0 + (y - y0) * dx / dy; };
+    auto clampTo = [](double value, int count) {
+        return static_cast<int>(std::clamp(std::floor(value), 0.0, static_cast<double>(count - 1)));
+    };
+    _candidates.clear();
+    const int firstRow = clampTo((lowY - reach - field.gridY) / size, field.gridRows);
+    const int lastRow = clampTo((highY + reach - field.gridY) / size, field.gridRows);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        // The stretch of the segment whose points lie within reach of this row's bubbles.
+        const double bandLow = std::max(lowY, field.gridY + row * size - reach);
+        const double bandHigh = std::min(highY, field.gridY + (row + 1) * size + reach);
+        if (bandLow > bandHigh) continue;
+        double left = std::min(x0, x1);
+        double right = std::max(x0, x1);
+        if (!flat) {
+            left = std::min(xAt(bandLow), xAt(bandHigh));
+            right = std::max(xAt(bandLow), xAt(bandHigh));
+        }
+        const int firstColumn = clampTo((left - reach - field.gridX) / size, field.gridColumns);
+        const int lastColumn = clampTo((right + reach - field.gridX) / size, field.gridColumns);
+        const int rowStart = row * field.gridColumns;
+        for (int b = field.bucketStart[rowStart + firstColumn]; b < field.bucketStart[rowStart + lastColumn + 1]; ++b) {
+            _candidates.push_back(field.bucketItems[b]);
+        }
+    }
+    return true;
+}
+
+void Board::collectFanCandidates(const ShotField& field, const Line& line) {
+    _candidates.assign(field.fanAlways.begin(), field.fanAlways.end());
+    const double direction = std::atan2(static_cast<double>(line.p1.y) - line.p0.y,
+                                        static_cast<double>(line.p1.x) - line.p0.x);
+    // Ranges are sorted by their lower end and none is wider than widestRange.
+    auto first = std::lower_bound(field.fan.begin(), field.fan.end(), direction - field.widestRange,
+                                  [](const ShotField::FanRange& range, double low) { return range.low < low; });
+    for (auto range = first; range != field.fan.end() && range->low <= direction; ++range) {
+        if (range->high >= direction) _candidates.push_back(range->index);
+    }
 }
 
 void Board::traceShot(const eng::Vec2& target, ShotTrace& out) {
@@ -230,12 +379,13 @@ void Board::traceShot(const ShotField& field, const eng::Vec2& target, ShotTrace
 
     out.path.add(cannonPos);
     Line line(cannonPos, target);
-    out.hit = getHitBubble(field.bubbles, field.positions, line, out.path, out.hitPoint, out.reachedTop);
+    out.hit = traceSegment(field.bubbles, field.positions, line, out.path, out.hitPoint, out.reachedTop, 0,
+                           field.hasFan ? &field : nullptr);
     out.path.add(out.hitPoint);
     if (!out.hit && !out.reachedTop) return;
     // No free neighbour cell of the hit bubble (or of line 0): the shot has nowhere to stick,
     // so it is spent as if it had left through the bottom.
-    if (!getTargetPos(out.hit, out.hitPoint, out.x, out.y, out.cellCentre)) {
+    if (!getTargetPos(out.hit, out.hitPoint, field.rootToWorld, out.x, out.y, out.cellCentre)) {
         out.x = -1;
         out.y = -1;
         return;

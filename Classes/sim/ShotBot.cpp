@@ -332,8 +332,8 @@ float ShotBot::chooseAngle(Board& board, LevelMode mode, BubbleKind shot, Bubble
     float bestAngle = 0.0f;
     float bestValue = 0.0f;
     bool haveBest = false;
-    Board::ShotField field;
-    board.prepareShotField(field);
+    Board::ShotField& field = _field;
+    board.prepareShotField(field, true);
     Board::ShotTrace trace;
     const int steps = static_cast<int>(std::lround(MAX_ANGLE / ANGLE_STEP));
     for (int i = -steps; i <= steps; ++i) {

@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <random>
 #include <vector>
+#include "board/Board.h"
 #include "core/BubbleKind.h"
 #include "core/LevelMode.h"
 #include "engine/base/Vec2.h"
 
-class Board;
 class BubbleSprite;
 
 // A player for the simulator. It tries a fan of aims on the board's own path tracer
@@ -69,6 +69,8 @@ private:
     // One draw of a standard normal variable.
     float normal();
 
+    // What the aims are traced through; kept, so its buffers serve every decision.
+    Board::ShotField _field;
     std::vector<Cell> _cells;
     // Cell index (or -1) by key(x, y) - _gridBase, rebuilt per decision. A flat table: the
     // neighbour lookups of every candidate landing are most of the bot's own time.
