@@ -17,12 +17,18 @@ AutoreleasePool::~AutoreleasePool() {
 
 void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
 
+// The two lists trade storage back and forth, so a frame's drain allocates nothing once both
+// have grown. A release that autoreleases appends to the emptied list the loop takes next; a
+// clear from inside a release leaves the work to the drain already under way.
 void AutoreleasePool::clear() {
+    if (_clearing) return;
+    _clearing = true;
     while (!_objects.empty()) {
-        std::vector<Ref*> batch;
-        batch.swap(_objects);
-        for (Ref* object : batch) object->release();
+        _draining.swap(_objects);
+        for (Ref* object : _draining) object->release();
+        _draining.clear();
     }
+    _clearing = false;
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

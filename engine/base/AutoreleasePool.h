@@ -26,6 +26,8 @@ public:
 
 private:
     std::vector<Ref*> _objects;
+    std::vector<Ref*> _draining;
+    bool _clearing = false;
     AutoreleasePool* _previous = nullptr;
 };
 

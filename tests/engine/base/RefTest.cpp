@@ -38,6 +38,35 @@ TEST(RefTest, RetainedObjectSurvivesTheDrain) {
     EXPECT_EQ(deaths, 1);
 }
 
+// Its destructor autoreleases a new probe and drains the pool again, as a node freed in the
+// drain may do when it hands its children over.
+class ChainProbe : public eng::Ref {
+public:
+    ChainProbe(int* deaths, int links) : _deaths(deaths), _links(links) {}
+    ~ChainProbe() override {
+        ++*_deaths;
+        if (_links > 0) (new ChainProbe(_deaths, _links - 1))->autorelease();
+        eng::AutoreleasePool::current().clear();
+    }
+
+private:
+    int* _deaths;
+    int _links;
+};
+
+TEST(RefTest, ObjectsAutoreleasedOrDrainedDuringTheDrainAreReleasedByIt) {
+    int deaths = 0;
+    eng::AutoreleasePool pool;
+    (new ChainProbe(&deaths, 3))->autorelease();
+    (new Probe(&deaths))->autorelease();
+    pool.clear();
+    EXPECT_EQ(deaths, 5);
+    EXPECT_EQ(pool.size(), 0u);
+    (new Probe(&deaths))->autorelease();  // the pool still takes objects after such a drain
+    pool.clear();
+    EXPECT_EQ(deaths, 6);
+}
+
 TEST(RefTest, PoolsNestAndObjectsGoToTheInnermost) {
     int deaths = 0;
     eng::AutoreleasePool outer;
