@@ -77,7 +77,7 @@ bool ReplayRecorder::beginAttempt(const std::string& folder, eng::InputQueue& qu
         error = "no current level to record";
         return false;
     }
-    const uint32_t seed = freshSeed();
+    const uint32_t seed = seedSource ? seedSource() : freshSeed();
     ReplayStart::seed(seed, level->levelNumber);
     ReplayLog::Header header;
     if (!ReplayStart::capture(seed, header, error)) return false;

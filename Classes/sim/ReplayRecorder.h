@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +37,9 @@ public:
     // line and the crash note name the log.
     bool beginAttempt(const std::string& folder, eng::InputQueue& queue, const std::string& source,
                       std::string& error);
+    // Where beginAttempt() takes each attempt's seed; a fresh one each time unless set
+    // (tests pin it).
+    std::function<uint32_t()> seedSource;
     // An aim taken before the next frame (the frame its press goes in with).
     void markAim(float angle);
     // Writes the end line and closes the log; nothing when no log is open.

@@ -232,6 +232,21 @@ int runScript(const AppOptions& options, const std::vector<ScriptRunner::Command
     return status;
 }
 
+// A log of a level whose file changed is refused before anything opens, display or not.
+int replayInWindow(const AppOptions& options, const ReplayLog& log) {
+    std::string error;
+    if (!ReplayStart::checkLevel(log.header, error)) {
+        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, options.replayPath.c_str(), error.c_str());
+        return CommandLine::USAGE_ERROR_STATUS;
+    }
+    if (!hasDisplay()) {
+        std::printf("%s: no display found; play the log in a terminal with bubble-sim --replay %s --trace\n", PROGRAM,
+                    options.replayPath.c_str());
+        return 0;
+    }
+    return runReplay(options, log);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -259,11 +274,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
             return ScriptRunner::BAD_SCRIPT_STATUS;
         }
-    } else if (!options.replayPath.empty() && !hasDisplay()) {
-        std::printf("%s: no display found; play the log in a terminal with bubble-sim --replay %s --trace\n", PROGRAM,
-                    options.replayPath.c_str());
-        return 0;
-    } else if (options.screenshotPath.empty() && !hasDisplay()) {
+    } else if (options.screenshotPath.empty() && options.replayPath.empty() && !hasDisplay()) {
         std::printf("%s: no display found; draw a picture with --screenshot shot.png --frames 120, "
                     "or play in a terminal with bubble-sim --level 1 --bot\n",
                     PROGRAM);
@@ -280,12 +291,8 @@ int main(int argc, char** argv) {
     }
     if (!setUpFiles(options)) return FAILURE_STATUS;
     if (!levelExists(options.level)) return CommandLine::USAGE_ERROR_STATUS;
-    if (!options.replayPath.empty() && !ReplayStart::checkLevel(log.header, error)) {
-        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, options.replayPath.c_str(), error.c_str());
-        return CommandLine::USAGE_ERROR_STATUS;
-    }
     if (options.scriptPath.empty() && options.replayPath.empty()) return runGame(options);
-    int status = options.replayPath.empty() ? runScript(options, commands) : runReplay(options, log);
+    int status = options.replayPath.empty() ? runScript(options, commands) : replayInWindow(options, log);
     std::error_code ec;
     if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
     return status;
