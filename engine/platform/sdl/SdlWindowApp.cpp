@@ -309,8 +309,6 @@ bool SdlWindowApp::runFrames(int frames, const std::string& pngPath) {
     }
     bool saved = pngPath.empty() || _renderer->savePng(pngPath);
     SDL_RenderPresent(_sdlRenderer);
-    // The presented picture may be any of the window's buffers now.
-    _renderer->invalidate();
     return saved;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/sdl/FixedStepClock.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
 
 namespace eng {
@@ -92,6 +93,26 @@ TEST_F(SdlWindowAppTest, AResizedWindowGivesTheDirectorItsNewFrameSize) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NEAR(events[0].location.x, 360.0f, 1e-3f) << "the mouse maps through the new size";
     EXPECT_NEAR(events[0].location.y, 960.0f, 1e-3f);
+}
+
+// The window surface keeps its pixels, so an unchanged frame draws nothing; a resized or
+// exposed window has lost them and is drawn whole.
+TEST_F(SdlWindowAppTest, OnlyAResizedOrExposedWindowIsDrawnWholeAgain) {
+    ASSERT_TRUE(_app->runFrames(2));
+    EXPECT_TRUE(_app->getRenderer().getDamage().empty()) << "nothing changed in the second frame";
+
+    SDL_SetWindowSize(_app->getWindow(), 300, 500);
+    window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    ASSERT_TRUE(_app->runFrames(1));
+    ASSERT_EQ(_app->getRenderer().getDamage().size(), 1u);
+    EXPECT_EQ(_app->getRenderer().getDamage()[0], (PixelRect{0, 0, 300, 500}));
+
+    ASSERT_TRUE(_app->runFrames(1));
+    EXPECT_TRUE(_app->getRenderer().getDamage().empty());
+    window(SDL_WINDOWEVENT_EXPOSED);
+    ASSERT_TRUE(_app->runFrames(1));
+    ASSERT_EQ(_app->getRenderer().getDamage().size(), 1u);
+    EXPECT_EQ(_app->getRenderer().getDamage()[0], (PixelRect{0, 0, 300, 500}));
 }
 
 TEST_F(SdlWindowAppTest, MouseDragBecomesTouchZeroInDesignCoordinates) {
