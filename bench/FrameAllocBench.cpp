@@ -54,7 +54,7 @@ constexpr float AIM_NOISE_DEGREES = 4.0f;
 // One level scene, built as the world map opens it, torn down with every game singleton.
 class LevelScene {
 public:
-    LevelScene(int levelNumber, bool drawWalk) {
+    LevelScene(int levelNumber, bool drawWalk) : _levelNumber(levelNumber) {
         std::string pattern = (fs::temp_directory_path() / "framealloc-XXXXXX").string();
         if (mkdtemp(pattern.data())) _dir = pattern + "/";
         eng::FileUtils::getInstance()->setSearchPaths({BUBBLE_SOURCE_ASSETS, BUBBLE_GENERATED_ASSETS});
@@ -66,16 +66,16 @@ public:
         Level::resetDrawState();
         _app = std::make_unique<eng::HeadlessApp>();
         if (!drawWalk) _app->director().setRenderer(nullptr);
-        LevelManager* manager = LevelManager::getInstance();
-        manager->load();
-        if (!manager->setCurrentLevel(levelNumber)) return;
-        manager->getCurrentLevel()->initBubbleCollection();
-        eng::Scene* scene = GamePlayLayer::createScene();
-        if (!scene || !GamePlayLayer::_instance) return;
-        _app->runScene(scene);
-        _layer = GamePlayLayer::_instance;
-        _app->stepUntil([this] { return readyToShoot(); }, SETTLE_FRAMES);
-        _app->step(SETTLE_FRAMES);
+        LevelManager::getInstance()->load();
+        start();
+    }
+
+    // Plays the level again in the same run, as the game's retry does: the engine's caches and
+    // recycled lists stay warm, as they do from one level to the next.
+    void restart() {
+        GamePlayLayer::onDestroy();
+        GameState::reset();
+        start();
     }
 
     ~LevelScene() {
@@ -97,6 +97,7 @@ public:
     }
 
     bool built() const { return _layer != nullptr && readyToShoot(); }
+
     eng::HeadlessApp& app() { return *_app; }
     GamePlayLayer* layer() const { return _layer; }
 
@@ -126,6 +127,20 @@ public:
     void release() { _app->touchUp(_release); }
 
 private:
+    void start() {
+        _layer = nullptr;
+        LevelManager* manager = LevelManager::getInstance();
+        if (!manager->setCurrentLevel(_levelNumber)) return;
+        manager->getCurrentLevel()->initBubbleCollection();
+        eng::Scene* scene = GamePlayLayer::createScene();
+        if (!scene || !GamePlayLayer::_instance) return;
+        _app->runScene(scene);
+        _layer = GamePlayLayer::_instance;
+        _app->stepUntil([this] { return readyToShoot(); }, SETTLE_FRAMES);
+        _app->step(SETTLE_FRAMES);
+    }
+
+    int _levelNumber;
     std::string _dir;
     std::unique_ptr<eng::HeadlessApp> _app;
     GamePlayLayer* _layer = nullptr;
@@ -178,10 +193,9 @@ BENCHMARK(BM_FrameSteady)
 // Shot turns played by the simulator's bot, aiming with a person's error (so turns miss, match
 // and drop as in play, and a level lasts): each iteration aims (the choice is not counted),
 // fires and steps until the cannon is loaded again; every frame from the release on is counted.
-// A level that ends is built afresh, outside the timing.
+// A level that ends is played again in the same run, outside the timing.
 void BM_FrameShotTurn(benchmark::State& state) {
-    const int levelNumber = int(state.range(0));
-    auto scene = std::make_unique<LevelScene>(levelNumber, true);
+    auto scene = std::make_unique<LevelScene>(int(state.range(0)), true);
     if (!scene->built()) {
         state.SkipWithError("the level scene did not come to rest waiting for a shot");
         return;
@@ -194,8 +208,7 @@ void BM_FrameShotTurn(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         if (!scene->readyToShoot()) {
-            scene.reset();
-            scene = std::make_unique<LevelScene>(levelNumber, true);
+            scene->restart();
             if (!scene->built()) {
                 state.SkipWithError("the level scene could not be built again");
                 break;

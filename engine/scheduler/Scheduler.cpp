@@ -53,8 +53,11 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Schedule
     if (paused) insertSorted(_pausedTargets, target);
     auto found = _updateByTarget.find(target);
     if (found != _updateByTarget.end() && !found->second->dead) {
-        found->second->fn = std::move(fn);
-        if (found->second->priority == priority) return;
+        if (found->second->priority == priority) {
+            found->second->fn = std::move(fn);
+            return;
+        }
+        // A new priority takes a new place in the order: the function goes with the new entry.
         found->second->dead = true;
         _dirty = true;
     }

@@ -122,6 +122,40 @@ TEST_F(EventDispatcherTest, KeysReachListenersUntilOneStopsThem) {
     app.director().getEventDispatcher()->removeEventListener(second);
 }
 
+// Negative fixed priorities hear first (lowest first), then the scene graph's listeners
+// (topmost drawn node first), then positive priorities; ties keep their registration order.
+TEST_F(EventDispatcherTest, FixedPrioritiesAroundTheSceneGraphTiesInRegistrationOrder) {
+    eng::EventDispatcher* dispatcher = app.director().getEventDispatcher();
+    eng::Scene* scene = eng::Scene::create();
+    Node* low = Node::create();
+    Node* high = Node::create();
+    Node* inner = Node::create();
+    scene->addChild(high, 5);
+    scene->addChild(low, 1);
+    low->addChild(inner, -1);  // drawn before its parent
+    listen(low, "low", false);
+    listen(inner, "inner", false);
+    listen(high, "high", false);
+    listen(high, "high again", false);
+    std::vector<eng::EventListenerTouchOneByOne*> fixed;
+    for (int priority : {3, -1, -5, 3, 7}) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        const std::string name = "fixed " + std::to_string(priority) + "#" + std::to_string(fixed.size());
+        listener->onTouchBegan = [this, name](eng::Touch*, eng::Event*) {
+            heard.push_back(name);
+            return false;
+        };
+        dispatcher->addEventListenerWithFixedPriority(listener, priority);
+        fixed.push_back(listener);
+    }
+    app.runScene(scene);
+    app.touchDown({10, 10});
+    app.step();
+    EXPECT_EQ(heard, (std::vector<std::string>{"fixed -5#2", "fixed -1#1", "high began", "high again began",
+                                               "low began", "inner began", "fixed 3#0", "fixed 3#3", "fixed 7#4"}));
+    for (auto* listener : fixed) dispatcher->removeEventListener(listener);
+}
+
 // A button claims touches on its left part only. It loses its listener, or leaves the scene
 // without cleanup, while its finger is down; the finger lifts; it comes back. A later touch
 // beside it must not reach it through the claim of the old one.

@@ -24,6 +24,32 @@ TEST(SchedulerTest, UpdatesRunByPriorityThenScheduleOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"b", "a", "c"}));
 }
 
+// Updates removed and added from frame to frame (nodes coming and going) keep the order by
+// priority, a removed one never runs again, and one scheduled again at a new priority runs its
+// new function there.
+TEST(SchedulerTest, UpdatesThatComeAndGoKeepThePriorityOrder) {
+    Scheduler scheduler;
+    std::vector<std::string> order;
+    int a = 0, b = 0, c = 0, d = 0;
+    auto named = [&order](const char* name) { return [&order, name](float) { order.push_back(name); }; };
+    scheduler.scheduleUpdate(&a, 2, false, named("a"));
+    scheduler.scheduleUpdate(&b, 4, false, named("b"));
+    scheduler.update(kFrame);
+    scheduler.unscheduleUpdate(&a);
+    scheduler.update(kFrame);
+    scheduler.scheduleUpdate(&c, 3, false, named("c"));
+    scheduler.scheduleUpdate(&d, 1, false, named("d"));
+    scheduler.scheduleUpdate(&b, 0, false, named("b"));  // a new priority
+    order.clear();
+    scheduler.update(kFrame);
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "d", "c"}));
+    scheduler.unscheduleAllForTarget(&d);
+    scheduler.scheduleUpdate(&a, 5, false, named("a"));
+    order.clear();
+    scheduler.update(kFrame);
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "c", "a"}));
+}
+
 TEST(SchedulerTest, OneSecondTimerFiresOnTheSixtiethFrame) {
     Scheduler scheduler;
     int target = 0;

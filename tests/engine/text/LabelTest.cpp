@@ -151,6 +151,22 @@ TEST_F(LabelTest, SameTextAgainRestoresItsMeasuredSize) {
     EXPECT_EQ(label->getContentSize(), Size(33, 25));
 }
 
+// A run reads each font file once; a file that was missing is looked for again next time.
+TEST_F(LabelTest, AFontMissingAtFirstLoadsOnceItIsThere) {
+    {
+        LogCapture logs;
+        EXPECT_EQ(Label::createWithBMFont("fonts/late.fnt", "1"), nullptr);
+        EXPECT_EQ(logs.count("fonts/late.fnt"), 1);
+    }
+    env.writeDataFile("fonts/late.fnt", R"({ "face": "DejaVuSans-Bold.ttf", "size": 40, "color": [1, 2, 3, 255] })");
+    for (const char* text : {"12", "345"}) {
+        Label* label = Label::createWithBMFont("fonts/late.fnt", text);
+        ASSERT_NE(label, nullptr) << text;
+        EXPECT_FLOAT_EQ(label->getFontSize(), 40) << text;
+        EXPECT_EQ(label->getTextColor(), Color4B(1, 2, 3, 255)) << text;
+    }
+}
+
 TEST_F(LabelTest, EmptyLabelDrawsNothing) {
     Label* label = Label::createWithTTF("", "", 20);
     RecordingRenderer renderer;
