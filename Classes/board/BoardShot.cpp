@@ -318,41 +318,43 @@ bool Board::collectBucketCandidates(const ShotField& field, const Line& line) {
     // A bubble can only be met from within its hit radius (plus the slack).
     const double reach = static_cast<double>(radius + hitPadding) + FAN_SLACK;
     const double size = field.bucketSize;
+    const double perBucket = 1.0 / size;
     const double lowY = std::min(y0, y1);
     const double highY = std::max(y0, y1);
     const bool flat = std::fabs(dy) * FLAT_SLOPE < std::fabs(dx);
-    auto xAt = [&](double y) { return x0 + (y - y0) * dx / dy; };
-    auto clampTo = [](double value, int count) {
-        return static_cast<int>(std::clamp(std::floor(value), 0.0, static_cast<double>(count - 1)));
+    const double slope = flat ? 0.0 : dx / dy;
+    auto bucketIndex = [perBucket](double value, int count) {
+        return static_cast<int>(std::clamp(value * perBucket, 0.0, static_cast<double>(count - 1)));
     };
     _candidates.clear();
-    const int firstRow = clampTo((lowY - reach - field.gridY) / size, field.gridRows);
-    const int lastRow = clampTo((highY + reach - field.gridY) / size, field.gridRows);
+    const int firstRow = bucketIndex(lowY - reach - field.gridY, field.gridRows);
+    const int lastRow = bucketIndex(highY + reach - field.gridY, field.gridRows);
     for (int row = firstRow; row <= lastRow; ++row) {
         // The stretch of the segment whose points lie within reach of this row's bubbles.
-        const double bandLow = std::max(lowY, field.gridY + row * size - reach);
-        const double bandHigh = std::min(highY, field.gridY + (row + 1) * size + reach);
+        const double rowLow = field.gridY + row * size;
+        const double bandLow = std::max(lowY, rowLow - reach);
+        const double bandHigh = std::min(highY, rowLow + size + reach);
         if (bandLow > bandHigh) continue;
         double left = std::min(x0, x1);
         double right = std::max(x0, x1);
         if (!flat) {
-            left = std::min(xAt(bandLow), xAt(bandHigh));
-            right = std::max(xAt(bandLow), xAt(bandHigh));
+            const double xLow = x0 + (bandLow - y0) * slope;
+            const double xHigh = x0 + (bandHigh - y0) * slope;
+            left = std::min(xLow, xHigh);
+            right = std::max(xLow, xHigh);
         }
-        const int firstColumn = clampTo((left - reach - field.gridX) / size, field.gridColumns);
-        const int lastColumn = clampTo((right + reach - field.gridX) / size, field.gridColumns);
         const int rowStart = row * field.gridColumns;
-        for (int b = field.bucketStart[rowStart + firstColumn]; b < field.bucketStart[rowStart + lastColumn + 1]; ++b) {
-            _candidates.push_back(field.bucketItems[b]);
-        }
+        const int from = field.bucketStart[rowStart + bucketIndex(left - reach - field.gridX, field.gridColumns)];
+        const int to = field.bucketStart[rowStart + bucketIndex(right + reach - field.gridX, field.gridColumns) + 1];
+        _candidates.insert(_candidates.end(), field.bucketItems.begin() + from, field.bucketItems.begin() + to);
     }
     return true;
 }
 
 void Board::collectFanCandidates(const ShotField& field, const Line& line) {
     _candidates.assign(field.fanAlways.begin(), field.fanAlways.end());
-    const double direction = std::atan2(static_cast<double>(line.p1.y) - line.p0.y,
-                                        static_cast<double>(line.p1.x) - line.p0.x);
+    // Single precision is plenty: the ranges are widened by far more than its error.
+    const double direction = std::atan2(line.p1.y - line.p0.y, line.p1.x - line.p0.x);
     // Ranges are sorted by their lower end and none is wider than widestRange.
     auto first = std::lower_bound(field.fan.begin(), field.fan.end(), direction - field.widestRange,
                                   [](const ShotField::FanRange& range, double low) { return range.low < low; });

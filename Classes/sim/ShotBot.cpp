@@ -1,7 +1,6 @@
 #include "sim/ShotBot.h"
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include "board/Board.h"
 #include "bubbles/BubbleBoss.h"
 #include "bubbles/BubbleBossChild.h"
@@ -71,12 +70,9 @@ eng::Vec2 ShotBot::aimPoint(const eng::Vec2& cannon, float angle) {
 
 void ShotBot::snapshot(const Board& board) {
     _cells.clear();
-    _grid.clear();
-    _gridBase = 0;
-    List<BubbleSprite*> bubbles;
-    board.getAllBubbles(bubbles);
-    std::map<const BubbleSprite*, int> indexOf;
-    for (BubbleSprite* bubble : bubbles) {
+    _sprites.clear();
+    board.getAllBubbles(_bubbles);
+    for (BubbleSprite* bubble : _bubbles) {
         if (bubble->exploding) continue;
         Cell cell;
         cell.x = bubble->cell.x;
@@ -86,16 +82,34 @@ void ShotBot::snapshot(const Board& board) {
         cell.overlay = bubble->overlay ? bubble->overlay->kind.type() : BubbleType::None;
         cell.owner = static_cast<int>(_cells.size());
         cell.target = isRescueTarget(cell.type) || (_mode == LevelMode::BeatWeasel && cell.type == BubbleType::Fox);
-        indexOf[bubble] = cell.owner;
-        place(cell.x, cell.y, cell.owner);
         _cells.push_back(cell);
+        _sprites.push_back(bubble);
     }
-    for (BubbleSprite* bubble : bubbles) {
-        auto* child = dynamic_cast<BubbleBossChild*>(bubble);
-        if (!child || !indexOf.count(bubble)) continue;
-        auto boss = indexOf.find(static_cast<const BubbleSprite*>(child->boss));
-        _cells[indexOf[bubble]].owner = boss == indexOf.end() ? -1 : boss->second;
+    for (size_t i = 0; i < _sprites.size(); ++i) {
+        auto* child = dynamic_cast<const BubbleBossChild*>(_sprites[i]);
+        if (!child) continue;
+        auto boss = std::find(_sprites.begin(), _sprites.end(), static_cast<const BubbleSprite*>(child->boss));
+        _cells[i].owner = boss == _sprites.end() ? -1 : static_cast<int>(boss - _sprites.begin());
     }
+    fileCells();
+    _adjacent.assign(_cells.size() * Board::DIRECTION_COUNT, -1);
+    for (size_t i = 0; i < _cells.size(); ++i) findNeighbors(_cells[i].x, _cells[i].y, &_adjacent[i * Board::DIRECTION_COUNT]);
+}
+
+void ShotBot::fileCells() {
+    _grid.clear();
+    _gridBase = 0;
+    if (_cells.empty()) return;
+    int low = key(_cells[0].x, _cells[0].y);
+    int high = low;
+    for (const Cell& cell : _cells) {
+        low = std::min(low, key(cell.x, cell.y));
+        high = std::max(high, key(cell.x, cell.y));
+    }
+    // Sized once; a later cell in the same place wins, as in place().
+    _gridBase = low;
+    _grid.assign(static_cast<size_t>(high - low) + 1, -1);
+    for (size_t i = 0; i < _cells.size(); ++i) _grid[key(_cells[i].x, _cells[i].y) - low] = static_cast<int>(i);
 }
 
 int ShotBot::find(int x, int y) const {
@@ -115,15 +129,39 @@ void ShotBot::place(int x, int y, int index) {
     _grid[slot] = index;
 }
 
-void ShotBot::neighbors(int x, int y, std::vector<int>& out) const {
-    out.clear();
+void ShotBot::findNeighbors(int x, int y, int* out) const {
     for (int d = 0; d < Board::DIRECTION_COUNT; ++d) {
         int nx = 0;
         int ny = 0;
         Board::getNeighborPos(x, y, d, nx, ny);
-        int index = find(nx, ny);
-        if (index >= 0) out.push_back(index);
+        out[d] = find(nx, ny);
     }
+}
+
+void ShotBot::addShotNeighbors(int shotIndex) {
+    const Cell& shot = _cells[shotIndex];
+    _adjacent.resize(_cells.size() * Board::DIRECTION_COUNT, -1);
+    int* own = &_adjacent[static_cast<size_t>(shotIndex) * Board::DIRECTION_COUNT];
+    findNeighbors(shot.x, shot.y, own);
+    _linked.clear();
+    for (int d = 0; d < Board::DIRECTION_COUNT; ++d) {
+        if (own[d] < 0) continue;
+        int* theirs = &_adjacent[static_cast<size_t>(own[d]) * Board::DIRECTION_COUNT];
+        const Cell& neighbor = _cells[own[d]];
+        for (int back = 0; back < Board::DIRECTION_COUNT; ++back) {
+            int bx = 0;
+            int by = 0;
+            Board::getNeighborPos(neighbor.x, neighbor.y, back, bx, by);
+            if (bx != shot.x || by != shot.y) continue;
+            theirs[back] = shotIndex;
+            _linked.push_back(own[d] * Board::DIRECTION_COUNT + back);
+        }
+    }
+}
+
+void ShotBot::removeShotNeighbors(int shotIndex) {
+    for (int entry : _linked) _adjacent[entry] = -1;
+    _adjacent.resize(static_cast<size_t>(shotIndex) * Board::DIRECTION_COUNT);
 }
 
 bool ShotBot::isAnchor(const Cell& cell) const {
@@ -137,31 +175,32 @@ bool ShotBot::isAnchor(const Cell& cell) const {
 }
 
 void ShotBot::collectBurst(int shotIndex, std::vector<char>& gone) {
-    std::vector<int> around;
-    std::vector<int> starts;
     const Cell& shot = _cells[shotIndex];
+    int starts[Board::DIRECTION_COUNT];
+    int startCount = 0;
     if (isRainbowBall(shot.type)) {
-        neighbors(shot.x, shot.y, starts);
+        forEachNeighbor(shotIndex, [&](int index) { starts[startCount++] = index; });
     } else if (shot.color != BubbleColor::None) {
-        starts.push_back(shotIndex);
+        starts[startCount++] = shotIndex;
     }
-    for (int start : starts) {
+    for (int s = 0; s < startCount; ++s) {
+        const int start = starts[s];
         const Cell& first = _cells[start];
         if (first.color == BubbleColor::None || isBossType(first.type) || first.type == BubbleType::BossChild) continue;
-        std::vector<char> seen(_cells.size(), 0);
-        std::vector<int> group{start};
-        seen[start] = 1;
-        for (size_t i = 0; i < group.size(); ++i) {
-            neighbors(_cells[group[i]].x, _cells[group[i]].y, around);
-            for (int next : around) {
-                if (seen[next] || _cells[next].color != first.color || isBossType(_cells[next].type)) continue;
-                seen[next] = 1;
-                group.push_back(next);
-            }
+        _seen.assign(_cells.size(), 0);
+        _group.clear();
+        _group.push_back(start);
+        _seen[start] = 1;
+        for (size_t i = 0; i < _group.size(); ++i) {
+            forEachNeighbor(_group[i], [&](int next) {
+                if (_seen[next] || _cells[next].color != first.color || isBossType(_cells[next].type)) return;
+                _seen[next] = 1;
+                _group.push_back(next);
+            });
         }
         // A rainbow ball takes every neighbour's group, however small.
-        if (!isRainbowBall(shot.type) && static_cast<int>(group.size()) < MIN_MATCH) continue;
-        for (int member : group) {
+        if (!isRainbowBall(shot.type) && static_cast<int>(_group.size()) < MIN_MATCH) continue;
+        for (int member : _group) {
             // A slime or a cage takes the match instead of its bubble.
             if (_cells[member].overlay != BubbleType::MuddySlime && _cells[member].overlay != BubbleType::Straw) {
                 gone[member] = 1;
@@ -174,18 +213,14 @@ void ShotBot::collectBurst(int shotIndex, std::vector<char>& gone) {
 void ShotBot::collectSetOff(int shotIndex, std::vector<char>& gone) {
     const Cell& shot = _cells[shotIndex];
     if (isRainbowBall(shot.type)) return;
-    std::vector<int> around;
-    std::vector<int> blast;
-    neighbors(shot.x, shot.y, around);
-    for (int index : around) {
+    forEachNeighbor(shotIndex, [&](int index) {
         const Cell& cell = _cells[index];
-        if (cell.overlay == BubbleType::Straw) continue;
+        if (cell.overlay == BubbleType::Straw) return;
         if (cell.type == BubbleType::Bomb || cell.type == BubbleType::BombSnail) {
             gone[index] = 1;
-            neighbors(cell.x, cell.y, blast);
-            for (int hit : blast) {
+            forEachNeighbor(index, [&](int hit) {
                 if (_cells[hit].type != BubbleType::Fox && _cells[hit].type != BubbleType::SpiderWhite) gone[hit] = 1;
-            }
+            });
         } else if (cell.type == BubbleType::Missile) {
             gone[index] = 1;
             for (size_t i = 0; i < _cells.size(); ++i) {
@@ -196,30 +231,28 @@ void ShotBot::collectSetOff(int shotIndex, std::vector<char>& gone) {
         } else if (goesOffWhenHit(cell.type)) {
             gone[index] = 1;
         }
-    }
+    });
 }
 
-int ShotBot::collectFalls(const std::vector<char>& gone, std::vector<char>& falls) const {
-    std::vector<char> held(_cells.size(), 0);
-    std::vector<int> queue;
+int ShotBot::collectFalls(const std::vector<char>& gone, std::vector<char>& falls) {
+    _held.assign(_cells.size(), 0);
+    _queue.clear();
     for (size_t i = 0; i < _cells.size(); ++i) {
         if (!gone[i] && isAnchor(_cells[i])) {
-            held[i] = 1;
-            queue.push_back(static_cast<int>(i));
+            _held[i] = 1;
+            _queue.push_back(static_cast<int>(i));
         }
     }
-    std::vector<int> around;
-    for (size_t i = 0; i < queue.size(); ++i) {
-        neighbors(_cells[queue[i]].x, _cells[queue[i]].y, around);
-        for (int next : around) {
-            if (held[next] || gone[next]) continue;
-            held[next] = 1;
-            queue.push_back(next);
-        }
+    for (size_t i = 0; i < _queue.size(); ++i) {
+        forEachNeighbor(_queue[i], [&](int next) {
+            if (_held[next] || gone[next]) return;
+            _held[next] = 1;
+            _queue.push_back(next);
+        });
     }
     int count = 0;
     for (size_t i = 0; i < _cells.size(); ++i) {
-        falls[i] = !gone[i] && !held[i];
+        falls[i] = !gone[i] && !_held[i];
         count += falls[i];
     }
     return count;
@@ -245,20 +278,22 @@ float ShotBot::evaluateLanding(int x, int y) {
     _cells.push_back(shot);
     place(x, y, shot.owner);
     const int shotIndex = shot.owner;
+    addShotNeighbors(shotIndex);
 
-    std::vector<char> gone(_cells.size(), 0);
+    std::vector<char>& gone = _gone;
+    gone.assign(_cells.size(), 0);
     collectBurst(shotIndex, gone);
     collectSetOff(shotIndex, gone);
     // A boss leaves with all its cells.
     for (Cell& cell : _cells) {
         if (cell.owner >= 0 && gone[cell.owner]) gone[&cell - _cells.data()] = 1;
     }
-    std::vector<char> falls(_cells.size(), 0);
+    std::vector<char>& falls = _falls;
+    falls.assign(_cells.size(), 0);
     collectFalls(gone, falls);
 
     float value = 0.0f;
     int left = 0;
-    std::vector<int> around;
     for (size_t i = 0; i < _cells.size(); ++i) {
         const Cell& cell = _cells[i];
         const bool leaves = gone[i] || (falls[i] && cell.type != BubbleType::Fox && cell.type != BubbleType::SpiderWhite);
@@ -272,10 +307,12 @@ float ShotBot::evaluateLanding(int x, int y) {
     }
     // The weasel is beaten by a shot of its own colour; a shot of another colour repaints it,
     // which sets it up when the next bubble has the shot's colour.
-    neighbors(x, y, around);
+    int around[Board::DIRECTION_COUNT];
+    int aroundCount = 0;
+    forEachNeighbor(shotIndex, [&](int index) { around[aroundCount++] = index; });
     int weasel = -1;
-    for (int index : around) {
-        const int owner = _cells[index].owner;
+    for (int i = 0; i < aroundCount; ++i) {
+        const int owner = _cells[around[i]].owner;
         if (owner >= 0 && _cells[owner].type == BubbleType::Fox) {
             weasel = owner;
             break;
@@ -290,8 +327,8 @@ float ShotBot::evaluateLanding(int x, int y) {
     }
     if (_mode == LevelMode::DefeatChomper && left <= 1) value += CHOMPER_CLEAR_VALUE;
     if (!gone[shotIndex]) {
-        for (int index : around) {
-            if (_cells[index].color == shot.color && shot.color != BubbleColor::None) value += SET_UP_VALUE;
+        for (int i = 0; i < aroundCount; ++i) {
+            if (_cells[around[i]].color == shot.color && shot.color != BubbleColor::None) value += SET_UP_VALUE;
         }
     }
     value += CLOSENESS_VALUE * targetCloseness(x, y);
@@ -299,6 +336,7 @@ float ShotBot::evaluateLanding(int x, int y) {
     for (const Cell& cell : _cells) deepest = std::max(deepest, cell.y);
     if (!gone[shotIndex] && y >= deepest && y > 0) value -= NEW_LINE_PENALTY;
 
+    removeShotNeighbors(shotIndex);
     place(x, y, -1);
     _cells.pop_back();
     return value;
@@ -328,7 +366,8 @@ float ShotBot::chooseAngle(Board& board, LevelMode mode, BubbleKind shot, Bubble
     // A player plans the shot in hand only.
     _next = _aimNoise > 0.0f ? BubbleKind() : next;
     snapshot(board);
-    std::map<int, float> valueByCell;
+    // A landing cell is scored once, however many aims reach it; few cells are reached.
+    _valueByCell.clear();
     float bestAngle = 0.0f;
     float bestValue = 0.0f;
     bool haveBest = false;
@@ -343,9 +382,12 @@ float ShotBot::chooseAngle(Board& board, LevelMode mode, BubbleKind shot, Bubble
         if (trace.outcome == Board::ShotOutcome::Swallowed) {
             value = SWALLOWED_VALUE;
         } else if (trace.outcome == Board::ShotOutcome::Lands && find(trace.x, trace.y) < 0) {
-            auto known = valueByCell.find(key(trace.x, trace.y));
-            if (known == valueByCell.end()) {
-                known = valueByCell.emplace(key(trace.x, trace.y), evaluateLanding(trace.x, trace.y)).first;
+            const int cell = key(trace.x, trace.y);
+            auto known = std::find_if(_valueByCell.begin(), _valueByCell.end(),
+                                      [cell](const std::pair<int, float>& entry) { return entry.first == cell; });
+            if (known == _valueByCell.end()) {
+                _valueByCell.emplace_back(cell, evaluateLanding(trace.x, trace.y));
+                known = _valueByCell.end() - 1;
             }
             value = known->second;
         }

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 #include "board/Board.h"
 #include "core/BubbleKind.h"
+#include "core/List.h"
 #include "core/LevelMode.h"
 #include "engine/base/Vec2.h"
 
@@ -53,15 +55,30 @@ private:
     };
 
     void snapshot(const Board& board);
+    // Builds the table of cells in one go.
+    void fileCells();
     int find(int x, int y) const;
     // Files `index` under (x, y), widening the table when the key falls outside it.
     void place(int x, int y, int index);
-    void neighbors(int x, int y, std::vector<int>& out) const;
+    // The cell index (or -1) in each direction of (x, y) into out[0..5].
+    void findNeighbors(int x, int y, int* out) const;
+    // Links the shot (the last cell) and the cells around it both ways in _adjacent, and
+    // takes the links out again.
+    void addShotNeighbors(int shotIndex);
+    void removeShotNeighbors(int shotIndex);
+    // Calls fn with each neighbour of cell `index`, in direction order.
+    template <typename Fn>
+    void forEachNeighbor(int index, Fn&& fn) const {
+        const int* row = &_adjacent[static_cast<size_t>(index) * Board::DIRECTION_COUNT];
+        for (int d = 0; d < Board::DIRECTION_COUNT; ++d) {
+            if (row[d] >= 0) fn(row[d]);
+        }
+    }
     // What landing the shot at (x, y) is worth; the shot counts as cell index `cells.size()-1`.
     float evaluateLanding(int x, int y);
     void collectBurst(int shotIndex, std::vector<char>& gone);
     void collectSetOff(int shotIndex, std::vector<char>& gone);
-    int collectFalls(const std::vector<char>& gone, std::vector<char>& falls) const;
+    int collectFalls(const std::vector<char>& gone, std::vector<char>& falls);
     bool isAnchor(const Cell& cell) const;
     float targetCloseness(int x, int y) const;
     // The chosen aim moved by the hand's error, kept inside the barrel's reach.
@@ -76,6 +93,23 @@ private:
     // neighbour lookups of every candidate landing are most of the bot's own time.
     std::vector<int> _grid;
     int _gridBase = 0;
+    // The neighbours of cell i, in direction order, at _adjacent[6 i .. 6 i + 5] (-1: none):
+    // looked up once per decision instead of once per visit of every landing scored.
+    std::vector<int> _adjacent;
+    // Entries of _adjacent that point at the shot while its landing is scored.
+    std::vector<int> _linked;
+    // The sprite of each cell while the snapshot is taken.
+    std::vector<const BubbleSprite*> _sprites;
+    // Kept between landings and decisions, so that scoring one allocates nothing once warm.
+    List<BubbleSprite*> _bubbles;
+    std::vector<char> _gone;
+    std::vector<char> _falls;
+    std::vector<char> _held;
+    std::vector<char> _seen;
+    std::vector<int> _group;
+    std::vector<int> _queue;
+    // The value of each landing cell scored in this decision, by its key.
+    std::vector<std::pair<int, float>> _valueByCell;
     LevelMode _mode = LevelMode::None;
     BubbleKind _shot;
     BubbleKind _next;
