@@ -80,7 +80,7 @@ void FileUtils::destroyInstance() {
     gInstance = nullptr;
 }
 
-FileUtils::FileUtils() : _writablePath("./"), _lookupGeneration(++gLookupGenerations) {}
+FileUtils::FileUtils() : _lookupGeneration(++gLookupGenerations), _writablePath("./") {}
 
 void FileUtils::forgetLookups() const {
     _found.clear();

@@ -66,8 +66,9 @@ private:
     // exists at all (so a device or folder is reported as such rather than as missing).
     std::string pathForReading(const std::string& name) const;
     std::string searchFor(const std::string& name) const;
-    std::vector<std::string> _searchPaths;
     void forgetLookups() const;
+
+    std::vector<std::string> _searchPaths;
     // Relative name -> full path, "" for a name no search path holds.
     mutable std::unordered_map<std::string, std::string> _found;
     mutable std::uint64_t _lookupGeneration = 0;
