@@ -6,7 +6,8 @@
 # turn, from the moment before the program is started to the moment it has handed its first
 # frame to the window (first_frame_ns, printed by bare_sdl and by the game under
 # BUBBLE_FIRST_FRAME_EXIT=1, which also makes it quit there). Prints every launch, the
-# medians and their ratio. The game starts as a player starts it (no level named), with a
+# medians and their ratio, and the same for the CPU time of each run (rusage of the child;
+# the run ends at its first frame), which load on the machine disturbs less than wall time. The game starts as a player starts it (no level named), with a
 # fresh player in a temporary folder each time.
 #
 # Environment: RUNS=9, BUBBLE_RENDERER (software | gpu; unset = chosen by the machine),
@@ -51,22 +52,31 @@ import os, statistics, subprocess, sys, tempfile, time
 runs, work, bare, game = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
 env = dict(os.environ, BUBBLE_FIRST_FRAME_EXIT="1")
 
+# Wall time to the first frame, and the CPU time of the whole run (it ends right after that
+# frame), which a loaded machine disturbs less.
 def launch(argv):
     start = time.time_ns()
-    out = subprocess.run(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=60).stdout
+    child = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    out = child.stdout.read()
+    _, _, usage = os.wait4(child.pid, 0)
+    cpu_ms = (usage.ru_utime + usage.ru_stime) * 1000
     for line in out.decode(errors="replace").splitlines():
         if line.startswith("first_frame_ns="):
-            return (int(line.split("=", 1)[1]) - start) / 1e6
+            return (int(line.split("=", 1)[1]) - start) / 1e6, cpu_ms
     raise SystemExit(f"no first frame reported by {argv[0]}")
 
 times = {"bare": [], "ours": []}
+cpu = {"bare": [], "ours": []}
 for i in range(runs):
-    times["bare"].append(launch([bare]))
-    data = tempfile.mkdtemp(dir=work)
-    times["ours"].append(launch([game, "--data", data]))
-    print(f"run={i + 1} bare_ms={times['bare'][-1]:.1f} ours_ms={times['ours'][-1]:.1f}")
-bare_ms, ours_ms = statistics.median(times["bare"]), statistics.median(times["ours"])
-print(f"bare median_ms={bare_ms:.1f} min={min(times['bare']):.1f} max={max(times['bare']):.1f}")
-print(f"ours median_ms={ours_ms:.1f} min={min(times['ours']):.1f} max={max(times['ours']):.1f}")
-print(f"ratio ours/bare={ours_ms / bare_ms:.2f}")
+    for name, argv in (("bare", [bare]), ("ours", [game, "--data", tempfile.mkdtemp(dir=work)])):
+        wall_ms, cpu_ms = launch(argv)
+        times[name].append(wall_ms)
+        cpu[name].append(cpu_ms)
+    print(f"run={i + 1} bare_ms={times['bare'][-1]:.1f} ours_ms={times['ours'][-1]:.1f} "
+          f"bare_cpu_ms={cpu['bare'][-1]:.0f} ours_cpu_ms={cpu['ours'][-1]:.0f}")
+for name in ("bare", "ours"):
+    print(f"{name} median_ms={statistics.median(times[name]):.1f} min={min(times[name]):.1f} "
+          f"max={max(times[name]):.1f} median_cpu_ms={statistics.median(cpu[name]):.0f}")
+print(f"ratio ours/bare={statistics.median(times['ours']) / statistics.median(times['bare']):.2f} "
+      f"cpu_ratio={statistics.median(cpu['ours']) / statistics.median(cpu['bare']):.2f}")
 PY
