@@ -82,7 +82,7 @@ void ReplayPlayer::nextFrame(std::vector<eng::InputEvent>& events) {
     const unsigned frame = _frame++;
     if (_log.header.clockRuns) GameClock::setFake(_log.header.clock + frame / FRAMES_PER_SECOND);
     if (frame >= lastFrame()) {
-        _tracer->finish(frame);
+        _tracer->finish(frame, _log.end.present && _log.end.outcome == ReplayTracer::LEFT);
         return;
     }
     std::vector<float> aims;
@@ -96,6 +96,7 @@ void ReplayPlayer::nextFrame(std::vector<eng::InputEvent>& events) {
 ReplayPlayer::Result ReplayPlayer::result() const {
     Result result;
     result.outcome = _tracer->outcome();
+    result.outcomeName = _tracer->outcomeName();
     result.frames = _tracer->frames();
     result.hash = ReplayLog::hashText(ReplayLog::fnv1a64(_trace.text()));
     return result;
@@ -137,14 +138,14 @@ bool ReplayPlayer::play(const ReplayLog& log, const std::string& name, const std
 }
 
 std::string ReplayPlayer::verdict(const ReplayLog& log, const Result& result, bool& same) {
-    const std::string played = std::string("played ") + SimRun::outcomeName(result.outcome) +
+    const std::string played = "played " + result.outcomeName +
                                " frames=" + std::to_string(result.frames) + " hash=" + result.hash;
     if (!log.end.present) {
         same = false;
         return "replay " + played + "; the log has no end line (cut short after frame " +
                std::to_string(log.lastFrame()) + "), nothing to compare";
     }
-    same = log.end.outcome == SimRun::outcomeName(result.outcome) && log.end.frames == result.frames &&
+    same = log.end.outcome == result.outcomeName && log.end.frames == result.frames &&
            log.end.hash == result.hash;
     return "replay " + played + "; recorded " + log.end.outcome + " frames=" + std::to_string(log.end.frames) +
            " hash=" + log.end.hash + (same ? ": same" : ": DIFFERENT");

@@ -21,6 +21,8 @@ public:
 
     struct Result {
         SimRun::Outcome outcome = SimRun::Outcome::Unfinished;
+        // The end line's result: the outcome's name, or "left" for an attempt left for the next.
+        std::string outcomeName = SimRun::outcomeName(SimRun::Outcome::Unfinished);
         unsigned frames = 0;
         std::string hash;
     };

@@ -71,7 +71,7 @@ bool ReplayRecorder::begin(const std::string& path, const ReplayLog::Header& hea
 
 bool ReplayRecorder::beginAttempt(const std::string& folder, eng::InputQueue& queue, const std::string& source,
                                   std::string& error) {
-    finish();
+    finish(true);
     const Level* level = LevelManager::getInstance()->getCurrentLevel();
     if (!level) {
         error = "no current level to record";
@@ -123,18 +123,18 @@ void ReplayRecorder::onDrain(std::vector<eng::InputEvent>& events) {
     if (_tracer->isOver()) finish();
 }
 
-void ReplayRecorder::finish() {
+void ReplayRecorder::finish(bool left) {
     if (!_file) return;
-    _tracer->finish(_frame);
+    _tracer->finish(_frame, left);
     ReplayLog::End end;
     end.present = true;
-    end.outcome = SimRun::outcomeName(_tracer->outcome());
+    end.outcome = _tracer->outcomeName();
     end.frames = _tracer->frames();
     end.hash = ReplayLog::hashText(ReplayLog::fnv1a64(_trace->text()));
     write(ReplayLog::endLine(end));
     std::fclose(_file);
     _file = nullptr;
-    _outcome = _tracer->outcome();
+    _outcome = end.outcome;
     _frames = _tracer->frames();
     if (Board::replayLog == _path) Board::replayLog.clear();
     ReplayCrashNote::clear();

@@ -42,16 +42,18 @@ public:
     std::function<uint32_t()> seedSource;
     // An aim taken before the next frame (the frame its press goes in with).
     void markAim(float angle);
-    // Writes the end line and closes the log; nothing when no log is open.
-    void finish();
+    // Writes the end line and closes the log; nothing when no log is open. `left`: the attempt
+    // is being left for the next (see ReplayTracer::finish).
+    void finish(bool left = false);
     // Stops stamping the queue's input; call before the queue goes.
     void detach();
 
     bool isRecording() const { return _file != nullptr; }
     const std::string& path() const { return _path; }
     const SimTrace& trace() const { return *_trace; }
-    // The outcome and frames of the last attempt finished.
-    SimRun::Outcome outcome() const { return _outcome; }
+    // The outcome ("won", "lost", "stalled", "unfinished", "left") and frames of the last
+    // attempt finished.
+    const std::string& outcome() const { return _outcome; }
     unsigned frames() const { return _frames; }
 
 private:
@@ -67,6 +69,6 @@ private:
     std::vector<float> _aims;
     std::unique_ptr<SimTrace> _trace;
     std::unique_ptr<ReplayTracer> _tracer;
-    SimRun::Outcome _outcome = SimRun::Outcome::Unfinished;
+    std::string _outcome;
     unsigned _frames = 0;
 };

@@ -103,11 +103,12 @@ void ReplayTracer::beforeFrame(unsigned frame, const std::vector<float>& aims,
     track(input);
 }
 
-void ReplayTracer::finish(unsigned frames) {
+void ReplayTracer::finish(unsigned frames, bool left) {
     if (_over) return;
     _over = true;
+    _left = left;
     _frames = frames;
-    GamePlayLayer* live = layer();
+    GamePlayLayer* live = left ? nullptr : layer();
     int score = 0;
     int stars = 0;
     if (live) {
@@ -121,5 +122,5 @@ void ReplayTracer::finish(unsigned frames) {
     }
     unbindGroups();
     // The frame that enters the scene is not counted, as the simulator counts a run's frames.
-    _trace.end(SimRun::outcomeName(_outcome), score, stars, frames > 0 ? frames - 1 : 0);
+    _trace.end(outcomeName(), score, stars, frames > 0 ? frames - 1 : 0);
 }

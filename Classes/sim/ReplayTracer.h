@@ -29,10 +29,15 @@ public:
     // call binds the live level layer. Nothing once the attempt is over.
     void beforeFrame(unsigned frame, const std::vector<float>& aims, const std::vector<eng::InputEvent>& input);
     // Ends the trace before frame `frames` (a pending turn, then the end line). Idempotent.
-    void finish(unsigned frames);
+    // `left`: the attempt was left for another (a restart builds the next scene while this one
+    // still stands, on a level already reset): the end says "left" and reads nothing of it.
+    void finish(unsigned frames, bool left = false);
 
     bool isOver() const { return _over; }
     SimRun::Outcome outcome() const { return _outcome; }
+    // The end line's result: the outcome's name, or "left".
+    const char* outcomeName() const { return _left ? LEFT : SimRun::outcomeName(_outcome); }
+    static constexpr const char* LEFT = "left";
     unsigned frames() const { return _frames; }
     bool anyFingerDown() const { return !_held.empty(); }
     // The layer of the attempt while it lives, else null.
@@ -54,6 +59,7 @@ private:
     Level* _level = nullptr;
     bool _bound = false;
     bool _over = false;
+    bool _left = false;
     bool _turnPending = false;
     bool _shotPending = false;
     int _movesBeforeShot = 0;

@@ -180,7 +180,7 @@ bool recordAgain(const ReplayLog& log, const std::string& scratch, const std::st
 
 // Any other log keeps its input and takes the played end.
 bool writeEnd(ReplayLog& log, const ReplayPlayer::Result& result, const std::string& file, std::string& error) {
-    log.end.outcome = SimRun::outcomeName(result.outcome);
+    log.end.outcome = result.outcomeName;
     log.end.frames = result.frames;
     log.end.hash = result.hash;
     if (eng::FileUtils::getInstance()->writeStringToFile(log.text(), file)) return true;

@@ -44,8 +44,9 @@ constexpr int POPUP_SETTLE_FRAMES = 40;
 // rocket with a stock of 2: what the replay must make again for the rocket to fire.
 class Attempt {
 public:
-    // `seed` 0: a fresh seed, as the game draws it.
-    explicit Attempt(const std::string& dataDir, uint32_t seed = 7) {
+    // `seed` 0: a fresh seed, as the game draws it. With `everyAttempt` each scene built
+    // later (a restart) begins its own log, as in the game.
+    explicit Attempt(const std::string& dataDir, uint32_t seed = 7, bool everyAttempt = false) {
         if (seed != 0) recorder.seedSource = [seed] { return seed; };
         eng::FileUtils::getInstance()->setWritablePath(dataDir);
         GameClock::setTimeZone("UTC");
@@ -63,11 +64,12 @@ public:
                 << error;
         };
         app->runScene(GamePlayLayer::createScene());
-        GamePlayLayer::onCreateScene = nullptr;
+        if (!everyAttempt) GamePlayLayer::onCreateScene = nullptr;
         layer = GamePlayLayer::_instance;
     }
 
     ~Attempt() {
+        GamePlayLayer::onCreateScene = nullptr;
         recorder.finish();
         recorder.detach();
         SoundManager::getInstance()->setMusicStop();
@@ -274,6 +276,39 @@ TEST(ReplayRecorderTest, AStalledTurnNamesTheLogAndEndsItAsStalled) {
     std::string error;
     ASSERT_TRUE(ReplayLog::load(path, log, error)) << error;
     EXPECT_EQ(log.end.outcome, "stalled");
+}
+
+TEST(ReplayRecorderTest, ARestartEndsTheLogOfTheAttemptLeftAndBeginsAnother) {
+    TestEnvironment env;
+    std::string left;
+    std::string trace;
+    {
+        Attempt attempt(env.writablePath(), 7, true);
+        ASSERT_TRUE(attempt.waitUntilReady());
+        attempt.shoot(-20.0f);
+        ASSERT_TRUE(attempt.waitUntilReady());
+        left = attempt.recorder.path();
+        trace = attempt.recorder.trace().text();
+        GamePlayLayer* before = attempt.layer;
+        // The settings, then their restart, by taps.
+        attempt.tap(eng::seekNodeByName(before, "btn_setting")->convertToWorldSpaceAR(eng::Vec2::ZERO));
+        attempt.app->step(POPUP_SETTLE_FRAMES);
+        ASSERT_NE(attempt.dialog(), nullptr);
+        attempt.tap(eng::seekNodeByName(attempt.dialog(), "btn_restart")->convertToWorldSpaceAR(eng::Vec2::ZERO));
+        ASSERT_TRUE(attempt.app->stepUntil([&] { return GamePlayLayer::_instance != before; }, 60 * 5));
+        EXPECT_TRUE(attempt.recorder.isRecording());
+        EXPECT_NE(attempt.recorder.path(), left);
+    }
+    ReplayLog log;
+    std::string error;
+    ASSERT_TRUE(ReplayLog::load(left, log, error)) << error;
+    // The restart resets the level before the next scene is built: the end reads none of it.
+    EXPECT_EQ(log.end.outcome, "left");
+    EXPECT_EQ(log.aims.size(), 1u);
+    std::string replayed;
+    const ReplayPlayer::Result result = replay(log, left, env.writablePath() + "again/", replayed);
+    EXPECT_EQ(result.hash, log.end.hash) << replayed;
+    EXPECT_EQ(replayed.compare(0, trace.size(), trace), 0);
 }
 
 TEST(ReplayRecorderTest, EveryAttemptGetsItsOwnLogAndSeed) {
