@@ -2,11 +2,12 @@
 """Soaks the game under the address and undefined-behaviour sanitizers.
 
     tools/soak/soak.py BUILD_DIR [--levels 1-1080 | --sample K] [--seeds 1,2,3] [-j N]
-        [--timeout S] [--mutations N] [--mutation-seed S] [--mutation-timeout S]
+        [--timeout S] [--aim-noise DEG] [--mutations N] [--mutation-seed S] [--mutation-timeout S]
         [--report FILE] [--keep DIR] [--short]
 
 BUILD_DIR is a sanitizer build (-DBUBBLE_SANITIZE=ON); its bubble-sim plays every chosen level
-with every seed, the exact bot aiming (`bubble-sim --level N --seed S --bot`), one process per
+with every seed, the exact bot aiming (`bubble-sim --level N --seed S --bot`, or with
+--aim-noise the bot that misses like a person and loses more often), one process per
 run, -j of them at once, each under --timeout seconds, with leak checks on. Then the mutation
 probe: --mutations damaged level files made from shipped levels with --mutation-seed (byte
 flips, truncation, cells at one position, deep nesting, huge, negative and float numbers,
@@ -175,11 +176,13 @@ def reproduce(result):
     return env + " ".join(shlex.quote(str(part)) for part in result["cmd"])
 
 
-def level_jobs(sim, levels, seeds, timeout, tmp):
+def level_jobs(sim, levels, seeds, timeout, tmp, aim_noise):
     jobs = []
     for level in levels:
         for seed in seeds:
             cmd = [str(sim), "--level", str(level), "--seed", str(seed), "--bot"]
+            if aim_noise > 0:
+                cmd += ["--aim-noise", str(aim_noise)]
             jobs.append({"cmd": cmd, "timeout": timeout, "tmp": tmp, "name": f"level {level} seed {seed}",
                          "level": level, "seed": seed})
     return jobs
@@ -225,8 +228,9 @@ def report(level_results, mutant_results, seconds, args):
     outcomes = collections.Counter(r.get("outcome") or r["kind"] for r in level_results)
     lines.append("# Soak")
     lines.append("")
+    bot = f"bot aim noise {args.aim_noise} degrees" if args.aim_noise > 0 else "exact bot"
     lines.append(f"- level runs: {runs} ({len({r['level'] for r in level_results})} levels x "
-                 f"{len({r['seed'] for r in level_results})} seeds), shots fired: {shots}")
+                 f"{len({r['seed'] for r in level_results})} seeds, {bot}), shots fired: {shots}")
     lines.append("- outcomes: " + ", ".join(f"{k} {v}" for k, v in sorted(outcomes.items())))
     if level_results:
         slow = max(level_results, key=lambda r: r["seconds"])
@@ -268,6 +272,8 @@ def main():
     # The cores this process may use (taskset), not all the machine has.
     parser.add_argument("-j", "--jobs", type=int, default=len(os.sched_getaffinity(0)) or 2)
     parser.add_argument("--timeout", type=float, default=300.0)
+    parser.add_argument("--aim-noise", type=float, default=0.0,
+                        help="the bot misses like a person (degrees): more lost levels, the out-of-moves offer")
     parser.add_argument("--mutations", type=int, default=400)
     parser.add_argument("--mutation-seed", type=int, default=1)
     parser.add_argument("--mutation-timeout", type=float, default=120.0)
@@ -294,7 +300,7 @@ def main():
         tmp.mkdir()
         work.mkdir()
         print(f"soak: {len(levels)} levels x {len(seeds)} seeds on {args.jobs} processes", flush=True)
-        level_results = run_all(level_jobs(sim, levels, seeds, args.timeout, str(tmp)), args.jobs, "levels")
+        level_results = run_all(level_jobs(sim, levels, seeds, args.timeout, str(tmp), args.aim_noise), args.jobs, "levels")
         mutant_results = []
         if args.mutations > 0:
             print(f"soak: {args.mutations} mutants (seed {args.mutation_seed})", flush=True)
