@@ -280,7 +280,7 @@ void Board::fileInBuckets(ShotField& field) {
         maxX = std::max(maxX, position.x);
         maxY = std::max(maxY, position.y);
     }
-    field.bucketSize = 2.0f * (radius + hitPadding);
+    field.bucketSize = radius + hitPadding;
     field.gridX = minX;
     field.gridY = minY;
     field.gridColumns = static_cast<int>((maxX - minX) / field.bucketSize) + 1;

@@ -94,6 +94,9 @@ void ShotBot::snapshot(const Board& board) {
     fileCells();
     _adjacent.assign(_cells.size() * Board::DIRECTION_COUNT, -1);
     for (size_t i = 0; i < _cells.size(); ++i) findNeighbors(_cells[i].x, _cells[i].y, &_adjacent[i * Board::DIRECTION_COUNT]);
+    _gone.assign(_cells.size(), 0);
+    _falls.assign(_cells.size(), 0);
+    _restHangsWhole = collectAllFalls(_gone, _falls) == 0;
 }
 
 void ShotBot::fileCells() {
@@ -235,6 +238,20 @@ void ShotBot::collectSetOff(int shotIndex, std::vector<char>& gone) {
 }
 
 int ShotBot::collectFalls(const std::vector<char>& gone, std::vector<char>& falls) {
+    // The field at rest hangs whole, and a landing that takes nothing away can only add: all
+    // stays, and the shot stays when it is an anchor or touches anything.
+    const int shotIndex = static_cast<int>(_cells.size()) - 1;
+    if (_restHangsWhole && std::find_if(gone.begin(), gone.end(), [](char g) { return g != 0; }) == gone.end()) {
+        bool touches = false;
+        forEachNeighbor(shotIndex, [&touches](int) { touches = true; });
+        std::fill(falls.begin(), falls.end(), 0);
+        falls[shotIndex] = !(touches || isAnchor(_cells[shotIndex]));
+        return falls[shotIndex];
+    }
+    return collectAllFalls(gone, falls);
+}
+
+int ShotBot::collectAllFalls(const std::vector<char>& gone, std::vector<char>& falls) {
     _held.assign(_cells.size(), 0);
     _queue.clear();
     for (size_t i = 0; i < _cells.size(); ++i) {

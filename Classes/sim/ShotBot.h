@@ -78,7 +78,10 @@ private:
     float evaluateLanding(int x, int y);
     void collectBurst(int shotIndex, std::vector<char>& gone);
     void collectSetOff(int shotIndex, std::vector<char>& gone);
+    // The cells that would fall, the shot (the last cell) among them; returns how many.
     int collectFalls(const std::vector<char>& gone, std::vector<char>& falls);
+    // The same by a search from every anchor.
+    int collectAllFalls(const std::vector<char>& gone, std::vector<char>& falls);
     bool isAnchor(const Cell& cell) const;
     float targetCloseness(int x, int y) const;
     // The chosen aim moved by the hand's error, kept inside the barrel's reach.
@@ -108,6 +111,8 @@ private:
     std::vector<char> _seen;
     std::vector<int> _group;
     std::vector<int> _queue;
+    // Nothing would fall from the field as it stands (before any shot).
+    bool _restHangsWhole = false;
     // The value of each landing cell scored in this decision, by its key.
     std::vector<std::pair<int, float>> _valueByCell;
     LevelMode _mode = LevelMode::None;
