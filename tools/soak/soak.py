@@ -45,6 +45,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 LEVELS = ROOT / "assets" / "levels"
 RESULT = re.compile(r"result=(\w+) score=(-?\d+) stars=(\d+) movesUsed=(\d+) frames=(\d+)")
 USAGE_ERROR = 2
+MAX_STDERR_SHOWN = 10
 FINDING_KINDS = ["crash", "sanitizer", "leak", "stall", "hang", "timeout", "exit", "refusal-noise"]
 DEADLY = re.compile(r"AddressSanitizer: (SEGV|BUS|FPE|ILL|ABRT|stack-overflow|DEADLYSIGNAL)|AddressSanitizer:DEADLYSIGNAL")
 SANITIZER = re.compile(r"ERROR: AddressSanitizer|runtime error:|ERROR: UndefinedBehaviorSanitizer")
@@ -315,7 +316,8 @@ def main():
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     print(text, end="")
-    for r in findings:
+    # The first few are enough to start from; the command of each repeats it in full.
+    for r in findings[:MAX_STDERR_SHOWN]:
         if r.get("stderr_tail"):
             print(f"--- {r['name']} ({r['kind']}), end of its stderr:\n{r['stderr_tail'].rstrip()}\n")
     if args.report:
