@@ -285,6 +285,16 @@ bool readLine(const Value& object, std::size_t lineIndex, ReplayLog& out, unsign
         return false;
     }
     lastFrame = frame;
+    if (object.HasMember("app")) {
+        std::string app;
+        if (!fields.text("app", app)) return false;
+        if (app != "background" && app != "foreground") {
+            error = "\"app\" is \"" + app + "\", not background or foreground";
+            return false;
+        }
+        out.pauses.push_back({frame, app == "background"});
+        return true;
+    }
     if (!object.HasMember("aim")) return readInput(object, frame, out, error);
     double angle = 0.0;
     if (!fields.number("aim", 360.0, angle)) return false;
@@ -433,6 +443,18 @@ std::string ReplayLog::aimLine(const Aim& aim) {
     return finish(buffer);
 }
 
+std::string ReplayLog::pauseLine(const Pause& pause) {
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    writer.Key("f");
+    writer.Uint(pause.frame);
+    writer.Key("app");
+    writer.String(pause.background ? "background" : "foreground");
+    writer.EndObject();
+    return finish(buffer);
+}
+
 std::string ReplayLog::endLine(const End& end) {
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
@@ -449,13 +471,18 @@ std::string ReplayLog::endLine(const End& end) {
 
 std::string ReplayLog::text() const {
     std::string out = headerLine(header) + "\n";
+    std::size_t nextPause = 0;
     std::size_t nextAim = 0;
-    // Aims go before the inputs of their frame: they are traced before the frame runs.
+    // Within a frame: the pause, then the aims (traced before the frame runs), then the input.
+    auto upTo = [&](unsigned frame) {
+        while (nextPause < pauses.size() && pauses[nextPause].frame <= frame) out += pauseLine(pauses[nextPause++]) + "\n";
+        while (nextAim < aims.size() && aims[nextAim].frame <= frame) out += aimLine(aims[nextAim++]) + "\n";
+    };
     for (const Input& input : inputs) {
-        while (nextAim < aims.size() && aims[nextAim].frame <= input.frame) out += aimLine(aims[nextAim++]) + "\n";
+        upTo(input.frame);
         out += inputLine(input.frame, input.event) + "\n";
     }
-    while (nextAim < aims.size()) out += aimLine(aims[nextAim++]) + "\n";
+    upTo(MAX_FRAME);
     if (end.present) out += endLine(end) + "\n";
     return out;
 }
@@ -464,6 +491,7 @@ unsigned ReplayLog::lastFrame() const {
     unsigned last = 0;
     if (!inputs.empty()) last = inputs.back().frame;
     if (!aims.empty() && aims.back().frame > last) last = aims.back().frame;
+    if (!pauses.empty() && pauses.back().frame > last) last = pauses.back().frame;
     return last;
 }
 

@@ -82,6 +82,12 @@ public:
         float angle = 0.0f;
     };
 
+    // The game went to the background (paused) or came back, before `frame`.
+    struct Pause {
+        unsigned frame = 0;
+        bool background = false;
+    };
+
     struct End {
         bool present = false;
         std::string outcome;
@@ -93,6 +99,7 @@ public:
     Header header;
     std::vector<Input> inputs;
     std::vector<Aim> aims;
+    std::vector<Pause> pauses;
     End end;
     // The file ended inside a line (written up to a crash); that part line was dropped.
     bool cutShort = false;
@@ -108,6 +115,7 @@ public:
     static std::string headerLine(const Header& header);
     static std::string inputLine(unsigned frame, const eng::InputEvent& event);
     static std::string aimLine(const Aim& aim);
+    static std::string pauseLine(const Pause& pause);
     static std::string endLine(const End& end);
     // The whole log, every line ended by a newline (the end line when present).
     std::string text() const;

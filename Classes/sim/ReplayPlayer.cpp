@@ -10,6 +10,7 @@
 #include "data/Localization.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/HeadlessApp.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/storage/SettingsStore.h"
@@ -85,12 +86,28 @@ void ReplayPlayer::nextFrame(std::vector<eng::InputEvent>& events) {
         _tracer->finish(frame, _log.end.present && _log.end.outcome == ReplayTracer::LEFT);
         return;
     }
+    while (_nextPause < _log.pauses.size() && _log.pauses[_nextPause].frame == frame) {
+        applyPause(_log.pauses[_nextPause++].background);
+    }
     std::vector<float> aims;
     while (_nextAim < _log.aims.size() && _log.aims[_nextAim].frame == frame) aims.push_back(_log.aims[_nextAim++].angle);
     while (_nextInput < _log.inputs.size() && _log.inputs[_nextInput].frame == frame) {
         events.push_back(_log.inputs[_nextInput++].event);
     }
     _tracer->beforeFrame(frame, aims, events);
+}
+
+// What the game does on going to the background and coming back (the music aside): the frames
+// go on without updates, and the level's play time stops.
+void ReplayPlayer::applyPause(bool background) {
+    if (eng::Director* director = eng::Director::getInstance()) {
+        if (background) {
+            director->pause();
+        } else {
+            director->resume();
+        }
+    }
+    if (Level* level = LevelManager::getInstance()->getCurrentLevel()) level->set_time(GameClock::now(), background);
 }
 
 ReplayPlayer::Result ReplayPlayer::result() const {

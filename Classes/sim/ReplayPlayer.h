@@ -54,6 +54,8 @@ public:
 private:
     void onDrain(std::vector<eng::InputEvent>& events);
     void nextFrame(std::vector<eng::InputEvent>& events);
+    // Pauses or resumes the game as going to the background and back did.
+    static void applyPause(bool background);
     // The frame at which playing stops at the latest.
     unsigned lastFrame() const;
 
@@ -64,5 +66,6 @@ private:
     unsigned _frame = 0;
     std::size_t _nextInput = 0;
     std::size_t _nextAim = 0;
+    std::size_t _nextPause = 0;
     bool _announced = false;
 };

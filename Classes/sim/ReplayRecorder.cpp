@@ -56,6 +56,7 @@ bool ReplayRecorder::begin(const std::string& path, const ReplayLog::Header& hea
     _detectShots = detectShots;
     _frame = 0;
     _aims.clear();
+    _pauses.clear();
     _trace = std::make_unique<SimTrace>();
     _tracer = std::make_unique<ReplayTracer>(*_trace);
     write(ReplayLog::headerLine(header));
@@ -90,6 +91,10 @@ bool ReplayRecorder::beginAttempt(const std::string& folder, eng::InputQueue& qu
 
 void ReplayRecorder::markAim(float angle) { _aims.push_back(angle); }
 
+void ReplayRecorder::markBackground(bool background) {
+    if (_file) _pauses.push_back(background);
+}
+
 // A release the level will take as a shot: the layer waits for one, no dialog is open, the
 // cannon is loaded, the finger aims high enough and within the barrel's reach, and a line shows (or the press
 // went in with this same frame, so the line is about to show).
@@ -116,6 +121,8 @@ void ReplayRecorder::onDrain(std::vector<eng::InputEvent>& events) {
     if (!_file) return;
     const unsigned frame = _frame++;
     if (_detectShots) detectShot(events);
+    for (bool background : _pauses) write(ReplayLog::pauseLine({frame, background}));
+    _pauses.clear();
     for (float angle : _aims) write(ReplayLog::aimLine({frame, angle}));
     for (const eng::InputEvent& event : events) write(ReplayLog::inputLine(frame, event));
     _tracer->beforeFrame(frame, _aims, events);

@@ -42,6 +42,8 @@ public:
     std::function<uint32_t()> seedSource;
     // An aim taken before the next frame (the frame its press goes in with).
     void markAim(float angle);
+    // The game went to the background (and paused) or came back, before the next frame.
+    void markBackground(bool background);
     // Writes the end line and closes the log; nothing when no log is open. `left`: the attempt
     // is being left for the next (see ReplayTracer::finish).
     void finish(bool left = false);
@@ -67,6 +69,7 @@ private:
     bool _detectShots = false;
     unsigned _frame = 0;
     std::vector<float> _aims;
+    std::vector<bool> _pauses;
     std::unique_ptr<SimTrace> _trace;
     std::unique_ptr<ReplayTracer> _tracer;
     std::string _outcome;

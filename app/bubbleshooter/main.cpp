@@ -143,8 +143,15 @@ int runGame(const AppOptions& options) {
         launch.level = options.level;
         launch.repeatable = screenshot;
         AppDelegate app(launch);
-        window.onDidEnterBackground = [&app] { app.applicationDidEnterBackground(); };
-        window.onWillEnterForeground = [&app] { app.applicationWillEnterForeground(); };
+        // Going away pauses the level: its log says so, for the replay to pause there too.
+        window.onDidEnterBackground = [&app, &recorder] {
+            recorder.markBackground(true);
+            app.applicationDidEnterBackground();
+        };
+        window.onWillEnterForeground = [&app, &recorder] {
+            recorder.markBackground(false);
+            app.applicationWillEnterForeground();
+        };
         if (!app.applicationDidFinishLaunching()) {
             status = FAILURE_STATUS;
         } else if (screenshot) {

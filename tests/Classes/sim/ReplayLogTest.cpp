@@ -50,6 +50,7 @@ ReplayLog sampleLog() {
     key.pressed = true;
     log.inputs = {{0, press}, {12, move}, {12, key}};
     log.aims = {{12, -13.5f}, {40, 0.1f}};
+    log.pauses = {{12, true}, {20, false}};
     log.end = {true, "won", 858, "0x5ce6a94bb82f3c4f"};
     return log;
 }
@@ -78,6 +79,9 @@ TEST(ReplayLogTest, ALogReadsBackAsItWasWritten) {
     EXPECT_EQ(read.inputs[1].event.touchId, 3);
     EXPECT_EQ(read.inputs[2].event.key, eng::KeyCode::Back);
     EXPECT_EQ(read.aims[1].angle, 0.1f);
+    ASSERT_EQ(read.pauses.size(), 2u);
+    EXPECT_TRUE(read.pauses[0].background);
+    EXPECT_EQ(read.pauses[1].frame, 20u);
     EXPECT_EQ(read.end.frames, 858u);
     EXPECT_EQ(read.lastFrame(), 40u);
 }
@@ -116,8 +120,8 @@ TEST(ReplayLogTest, ABadLogIsRefusedWithOneLineSayingWhere) {
         {"no seed", replaced("\"seed\":4294967295,", ""), "line 1: no \"seed\""},
         {"seed of the wrong kind", replaced("\"seed\":4294967295", "\"seed\":\"7\""), "\"seed\""},
         {"short level hash", replaced("0x4adb3b44a2e26e71", "0x4adb"), "\"levelHash\""},
-        {"a broken middle line", replaced("{\"f\":12,\"aim\"", "{\"f\":12,\"aim"), "line 3: JSON error"},
-        {"frames going back", replaced("{\"f\":40", "{\"f\":2"), "frame 2 comes after frame 12"},
+        {"a broken middle line", replaced("{\"f\":12,\"aim\"", "{\"f\":12,\"aim"), "line 4: JSON error"},
+        {"frames going back", replaced("{\"f\":40", "{\"f\":2"), "frame 2 comes after frame 20"},
         {"unknown touch", replaced("\"began\"", "\"pinched\""), "\"pinched\", not began"},
         {"a touch far off", replaced("\"y\":615.0531616210938", "\"y\":1e300"), "\"y\" is not a number"},
         {"a line after the end", good + header, "a line after the end line"},

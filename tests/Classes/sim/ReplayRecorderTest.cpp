@@ -132,6 +132,15 @@ public:
         app->step();
     }
 
+    // The window goes to the background for `frames` frames, as the game pauses there.
+    void background(int frames) {
+        recorder.markBackground(true);
+        app->director().pause();
+        app->step(frames);
+        recorder.markBackground(false);
+        app->director().resume();
+    }
+
     void pressRocket() { tap(eng::seekNodeByName(layer, "btn_booster1")->convertToWorldSpaceAR(eng::Vec2::ZERO)); }
 
     std::unique_ptr<eng::HeadlessApp> app;
@@ -151,8 +160,8 @@ struct Recording {
     std::string trace;
 };
 
-// Two shots, the second fired by a press and a release within one frame, then the rocket, then
-// the shot that frees the bird.
+// Two shots, the second fired by a press and a release within one frame, the first paused in
+// its flight by a trip to the background, then the rocket, then the shot that frees the bird.
 Recording recordShotsAndARocket(const std::string& dataDir) {
     Recording recording;
     Attempt attempt(dataDir);
@@ -160,6 +169,7 @@ Recording recordShotsAndARocket(const std::string& dataDir) {
     for (float angle : {-20.0f, 18.0f}) {
         EXPECT_TRUE(attempt.waitUntilReady());
         attempt.shoot(angle, angle > 0.0f);
+        if (angle < 0.0f) attempt.background(90);
     }
     EXPECT_TRUE(attempt.waitUntilReady());
     const int movesBefore = attempt.layer->level->remainMove;
@@ -199,6 +209,8 @@ TEST(ReplayRecorderTest, ARecordedAttemptReplaysToTheSameTrace) {
     EXPECT_TRUE(log.header.clockRuns);
     EXPECT_EQ(log.aims.size(), 4u) << "three shots and the rocket";
     EXPECT_EQ(log.end.outcome, "won");
+    ASSERT_EQ(log.pauses.size(), 2u);
+    EXPECT_EQ(log.pauses[1].frame - log.pauses[0].frame, 90u);
     EXPECT_EQ(countOf(recording.trace, "\"type\":\"shot\""), 4);
     EXPECT_EQ(log.end.hash, ReplayLog::hashText(ReplayLog::fnv1a64(recording.trace)));
 
