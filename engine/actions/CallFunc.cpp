@@ -1,5 +1,6 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/ActionCreate.h"
+#include "engine/base/RefPtr.h"
 
 namespace eng {
 
@@ -19,9 +20,10 @@ CallFunc* CallFunc::clone() const { return CallFunc::create(_function); }
 CallFunc* CallFunc::reverse() const { return clone(); }
 
 void CallFunc::update(float) {
-    // A copy, so the call survives this action being released from inside it.
-    auto function = _function;
-    function();
+    // The action (and so its function) survives being released from inside the call; a copy
+    // of the function would put a large capture on the heap every time.
+    RefPtr<CallFunc> keepAlive(this);
+    _function();
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/ActionCreate.h"
+#include "engine/base/RefPtr.h"
 
 namespace eng {
 
@@ -19,9 +20,10 @@ CallFuncN* CallFuncN::clone() const { return CallFuncN::create(_function); }
 CallFuncN* CallFuncN::reverse() const { return clone(); }
 
 void CallFuncN::update(float) {
-    // A copy, so the call survives this action being released from inside it.
-    auto function = _function;
-    function(_target);
+    // The action (and so its function) survives being released from inside the call; a copy
+    // of the function would put a large capture on the heap every time.
+    RefPtr<CallFuncN> keepAlive(this);
+    _function(_target);
 }
 
 }  // namespace eng

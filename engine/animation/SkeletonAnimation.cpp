@@ -44,7 +44,7 @@ std::optional<SkeletonAnimation::Entry> SkeletonAnimation::makeEntry(const std::
     }
     Entry entry;
     entry.name = name;
-    entry.info = *info;
+    entry.info = info;
     entry.loop = loop;
     entry.time = -std::max(0.0, delay);
     return entry;
@@ -122,9 +122,9 @@ void SkeletonAnimation::advanceTrack(int index, Track& track, double dt) {
     if (!track.current || track.current->finished) return;
     track.current->time += dt;
     while (track.current && !track.current->finished &&
-           track.current->time + kTimeTolerance >= double(track.current->info.duration)) {
+           track.current->time + kTimeTolerance >= double(track.current->info->duration)) {
         Entry& entry = *track.current;
-        const double duration = entry.info.duration;
+        const double duration = entry.info->duration;
         const double leftover = std::max(0.0, entry.time - duration);
         pushEvent(EventKind::Complete, index, entry.name);
         if (!track.queue.empty()) {
@@ -162,8 +162,8 @@ void SkeletonAnimation::showPictureOfCurrent() {
     // The lowest track with a picture of its own decides; otherwise the skeleton's picture.
     const SkeletonAnimationInfo* own = nullptr;
     for (const auto& [index, track] : _tracks) {
-        if (track.current && !track.current->info.image.empty()) {
-            own = &track.current->info;
+        if (track.current && !track.current->info->image.empty()) {
+            own = track.current->info;
             break;
         }
     }
@@ -183,8 +183,8 @@ void SkeletonAnimation::applyPose() {
     for (const auto& [index, track] : _tracks) {
         if (!track.current) continue;
         const Entry& entry = *track.current;
-        const float time = float(std::clamp(entry.time, 0.0, double(entry.info.duration)));
-        pose = pose.combined(motionPoseAt(entry.info.motion, time, entry.info.duration, size));
+        const float time = float(std::clamp(entry.time, 0.0, double(entry.info->duration)));
+        pose = pose.combined(motionPoseAt(entry.info->motion, time, entry.info->duration, size));
     }
     _sprite->setPosition(pose.offset);
     _sprite->setScale(_restScale.x * pose.scale, _restScale.y * pose.scale);

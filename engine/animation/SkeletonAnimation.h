@@ -64,7 +64,8 @@ protected:
 private:
     struct Entry {
         std::string name;
-        SkeletonAnimationInfo info;
+        // Points into _data, which the node holds for its life and never changes once loaded.
+        const SkeletonAnimationInfo* info = nullptr;
         bool loop = false;
         double time = 0.0;  // negative while a queued start waits out its delay
         bool finished = false;

@@ -44,8 +44,9 @@ public:
 
 private:
     static std::vector<std::vector<Node*>>& pool() {
-        static std::vector<std::vector<Node*>> lists;
-        return lists;
+        // Never destroyed: nodes may still enter and leave from static destructors at exit.
+        static auto* lists = new std::vector<std::vector<Node*>>();
+        return *lists;
     }
     std::vector<Node*> _children;
 };
