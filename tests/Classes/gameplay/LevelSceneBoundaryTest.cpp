@@ -1,5 +1,7 @@
 // The level scene's numbers at their edges: the play area a falling body may stay in, the push a
 // dropped body gets, when the fruit cannon holds a waiting fruit, and the sound of each shot.
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,9 +87,39 @@ TEST_F(LevelSceneBoundaryTest, ADroppedBubbleIsPushedDownHarderThanADroppedFruit
         eng::PhysicsBody* body = node->getPhysicsBody();
         ASSERT_NE(body, nullptr);
         EXPECT_NEAR(body->getMass(), 60.0f, 1e-3f);
+        // A shot fruit is a fruit body too; both ask to hear of baskets (16) and lids (32).
+        const bool bubble = c.tag == PhysicsTag::Bubble;
+        EXPECT_EQ(body->getTag(), bubble ? 1 : 2);
+        EXPECT_EQ(body->getCategoryBitmask(), bubble ? 2 : 4);
+        EXPECT_EQ(body->getCollisionBitmask(), -1);
+        EXPECT_EQ(body->getContactTestBitmask(), 48);
         EXPECT_NEAR(body->getVelocity().x, 0.0f, 1e-3f);
         EXPECT_NEAR(body->getVelocity().y, c.speed, 0.5f);
         body->setEnabled(false);
+    }
+}
+
+TEST_F(LevelSceneBoundaryTest, ABodyHandedOverWithinOneRadiusLessOneOfAnEdgeIsDestroyedAtOnce) {
+    // m = 360/11 - 1 = 31.727: a body must be handed over at least m inside x 0..720 and
+    // y 0..1195 to fall at all.
+    struct Case {
+        eng::Vec2 position;
+        bool kept;
+    };
+    const Case cases[] = {
+        {{31.2f, 600.0f}, false},  {{32.2f, 600.0f}, true},   {{688.8f, 600.0f}, false},
+        {{687.8f, 600.0f}, true},  {{360.0f, 31.2f}, false},  {{360.0f, 32.2f}, true},
+        {{360.0f, 1163.8f}, false}, {{360.0f, 1162.8f}, true},
+    };
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.position.x << ", " << c.position.y);
+        BubbleSprite* bubble = spawnPlain();
+        const int before = layer->board->fallingBodyCount;
+        layer->addBubbleOrFruit(bubble, c.position, layer->board->bubbleScale, PhysicsTag::Bubble);
+        EXPECT_EQ(bubble->returned, !c.kept);
+        EXPECT_EQ(layer->board->fallingBodyCount, before + (c.kept ? 1 : 0));
+        if (c.kept) bubble->getPhysicsBody()->setEnabled(false);
     }
 }
 
@@ -109,9 +141,11 @@ TEST_F(LevelSceneBoundaryTest, TheFruitCannonFillsItsWaitingSlotOnlyWithTwoMoves
         ASSERT_EQ(layer->nextFruit != nullptr, c.waiting);
         if (c.current) {
             EXPECT_EQ(layer->currentFruit->getPosition(), layer->cannonPos);
+            EXPECT_EQ(layer->currentFruit->getLocalZOrder(), 7);
         }
         if (c.waiting) {
             EXPECT_EQ(layer->nextFruit->getPosition(), layer->nextBubblePos);
+            EXPECT_EQ(layer->nextFruit->getLocalZOrder(), 7);
         }
     }
 }
@@ -154,5 +188,58 @@ TEST_F(LevelSceneBoundaryTest, ARainbowBallFiresWithTheCandySoundAndEveryOtherBu
         EXPECT_EQ(played.front(), c.sound);
         // Sounds of this part play at full volume.
         EXPECT_FLOAT_EQ(silent->voice(lastBefore + 1)->volume, 1.0f);
+    }
+}
+
+TEST_F(LevelSceneBoundaryTest, TheBonusCannonAimsBetweenMinus45And45Degrees) {
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+    float lowest = 0.0f;
+    float highest = 0.0f;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::srand(seed);
+        layer->bonusAngle = 0.0f;
+        layer->startBonusTime();
+        ASSERT_GE(layer->bonusAngle, -45.0f) << "seed " << seed;
+        ASSERT_LE(layer->bonusAngle, 45.0f) << "seed " << seed;
+        lowest = std::min(lowest, layer->bonusAngle);
+        highest = std::max(highest, layer->bonusAngle);
+    }
+    // The whole range is used, not a narrower one.
+    EXPECT_LT(lowest, -40.0f);
+    EXPECT_GT(highest, 40.0f);
+}
+
+TEST_F(LevelSceneBoundaryTest, TheSwitchAndTheFriendsRainbowHaveTheirOwnSounds) {
+    struct Case {
+        const char* name;
+        const char* sound;
+    };
+    const Case cases[] = {{"switch", "sounds/cannon_swap.ogg"}, {"friend rainbow", "sounds/magic_candy_set.ogg"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto backend = std::make_unique<eng::SilentAudioBackend>();
+        eng::SilentAudioBackend* silent = backend.get();
+        eng::AudioEngine::setBackend(std::move(backend));
+        ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+        const int lastBefore = silent->lastId();
+        if (std::string(c.name) == "switch") {
+            layer->switchCannonBubbles();
+        } else {
+            // The gauge is full: the friend throws and a rainbow ball takes the cannon.
+            level->friendTarget = 3;
+            layer->friendPoints = 3;
+            layer->checkFriendBubble();
+            ASSERT_NE(layer->friendNode, nullptr);
+            EXPECT_EQ(layer->friendNode->getLocalZOrder(), 100);
+            ASSERT_TRUE(app->stepUntil([this] { return !layer->friendThrowing && layer->cannonReady; }, 600));
+        }
+        ASSERT_TRUE(app->stepUntil([this] { return layer->cannonReady; }, 60));
+        std::vector<std::string> played;
+        for (const auto& entry : silent->voices()) {
+            if (entry.first > lastBefore) played.push_back(entry.second.file);
+        }
+        EXPECT_NE(std::find(played.begin(), played.end(), c.sound), played.end());
     }
 }
