@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include "core/BubbleType.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/JsonText.h"
@@ -218,6 +219,12 @@ bool readMap(Level& level, const char* key, const char* text, List<BubbleDesc>& 
         // 0..5 only, so such a cell could never become a bubble.
         if (desc.type > BUBBLE_TYPE_MAX || !isValidBubbleColor(desc.color)) {
             faults.report("%s cell \"%s\" has no such type or colour, ignored", key, entryText(cell).c_str());
+            return;
+        }
+        // A boss's cell belongs to its boss, which places it; on its own it would be a bubble
+        // no rule ever removes, and the turn would wait for it for ever.
+        if (bubbleMap && desc.type == static_cast<int>(BubbleType::BossChild)) {
+            faults.report("%s cell \"%s\" is a boss's cell without its boss, ignored", key, entryText(cell).c_str());
             return;
         }
         const int position = (static_cast<uint8_t>(desc.col) << 8) | static_cast<uint8_t>(desc.row);

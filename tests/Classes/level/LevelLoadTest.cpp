@@ -153,6 +153,16 @@ TEST_F(LevelLoadTest, ParseMapIgnoresMalformedAndMeaninglessCellsWithALogLine) {
     EXPECT_EQ(log.count("2 more bad cells"), 1);
 }
 
+TEST_F(LevelLoadTest, AMapCellOfABossesCellAloneIsIgnoredWithALogLine) {
+    // Type 24 is the cell of a boss, placed by the boss itself; in "overlap" the type is an
+    // overlay's and is left to the board.
+    env.writeDataFile("levels/level13.txt", levelJson("\"map\":\"0_0_11/2_6_240/3_6_241/1_0_12\""));
+    LogCapture log;
+    ASSERT_TRUE(level.init(13));
+    expectCells(level.bubbles, {{0, 0, 1, 1}, {1, 0, 1, 2}});
+    EXPECT_EQ(log.count("a boss's cell without its boss"), 2);
+}
+
 TEST_F(LevelLoadTest, OfTwoCellsAtOnePositionTheLaterIsKeptInTheEarliersPlace) {
     env.writeDataFile("levels/level13.txt", levelJson("\"map\":\"3_2_11/4_2_12/3_2_253/5_2_14\""));
     LogCapture log;
