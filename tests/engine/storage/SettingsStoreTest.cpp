@@ -56,6 +56,8 @@ protected:
 
     void TearDown() override {
         SettingsStore::destroyInstance();
+        SettingsStore::setDefaultPath("");
+        SettingsStore::setWriteObserver(nullptr);
         eng::setLogSink(nullptr);
         std::error_code ec;
         fs::remove_all(_dir, ec);
@@ -412,8 +414,12 @@ TEST_F(SettingsStoreTest, GetInstanceOpensTheWritableFolderAndOpenReplacesIt) {
 // line is logged, and the player is never told that progress cannot be saved.
 TEST_F(SettingsStoreTest, StoreInMemoryKeepsValuesForItsLifeAndWritesNoFile) {
     eng::FileUtils::getInstance()->setWritablePath(_dir);
-    const fs::path cwd = fs::current_path();
-    fs::current_path(_dir);
+    // Back to the folder the tests started in however this test ends.
+    struct InFolder {
+        explicit InFolder(const std::string& dir) : before(fs::current_path()) { fs::current_path(dir); }
+        ~InFolder() { fs::current_path(before); }
+        fs::path before;
+    } inDir(_dir);
     SettingsStore::setDefaultPath(SettingsStore::IN_MEMORY);
     std::vector<std::string> heard;
     SettingsStore::setWriteObserver([&heard](const std::string& key) { heard.push_back(key); });
@@ -449,8 +455,6 @@ TEST_F(SettingsStoreTest, StoreInMemoryKeepsValuesForItsLifeAndWritesNoFile) {
     SettingsStore::destroyInstance();
     EXPECT_EQ(SettingsStore::getInstance()->path(), _dir + "/settings.db");
     SettingsStore::destroyInstance();
-    SettingsStore::setWriteObserver(nullptr);
-    fs::current_path(cwd);
     eng::FileUtils::destroyInstance();
 }
 
