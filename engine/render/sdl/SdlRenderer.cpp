@@ -271,10 +271,11 @@ bool isUpright(const Vec2 (&c)[4]) {
     return c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x;
 }
 
+// The pixels SDL's software renderer gives an upright quad: position and size truncated.
 SDL_Rect roundedRect(const Vec2 (&c)[4]) {
-    int x0 = int(std::lround(std::min(c[0].x, c[1].x))), x1 = int(std::lround(std::max(c[0].x, c[1].x)));
-    int y0 = int(std::lround(std::min(c[0].y, c[2].y))), y1 = int(std::lround(std::max(c[0].y, c[2].y)));
-    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    float minX = std::min(c[0].x, c[1].x), maxX = std::max(c[0].x, c[1].x);
+    float minY = std::min(c[0].y, c[2].y), maxY = std::max(c[0].y, c[2].y);
+    return SDL_Rect{int(minX), int(minY), int(maxX - minX), int(maxY - minY)};
 }
 
 }  // namespace
@@ -291,10 +292,16 @@ void SdlRenderer::prepare(DrawCommand& command) {
         if (command.texture && _software && r.w > 0 && r.h > 0) {
             SdlScaledImageCache::Key& key = command.scaledKey;
             key.source = command.texture;
-            key.srcX = int(std::lround(command.source.getMinX()));
-            key.srcY = int(std::lround(command.source.getMinY()));
-            key.srcW = int(std::lround(command.source.getMaxX())) - key.srcX;
-            key.srcH = int(std::lround(command.source.getMaxY())) - key.srcY;
+            // The source rectangle as SDL's software renderer takes it from the texture
+            // coordinates, so the picture samples the same texels as before.
+            int tw = 0, th = 0;
+            SDL_QueryTexture(command.texture, nullptr, nullptr, &tw, &th);
+            float u0 = command.source.getMinX() / float(tw), u1 = command.source.getMaxX() / float(tw);
+            float v0 = command.source.getMinY() / float(th), v1 = command.source.getMaxY() / float(th);
+            key.srcX = int(u0 * float(tw));
+            key.srcY = int(v0 * float(th));
+            key.srcW = int(u1 * float(tw) - float(key.srcX));
+            key.srcH = int(v1 * float(th) - float(key.srcY));
             key.width = r.w;
             key.height = r.h;
             key.flipX = c[0].x > c[1].x;
