@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 #include "board/Board.h"
 #include "bubbles/BubbleSprite.h"
 #include "bubbles/SpawnManager.h"
 #include "core/Math.h"
 #include "core/GameState.h"
+#include "engine/files/FileUtils.h"
 #include "support/BoardFixture.h"
 #include "support/TestBubbles.h"
 
@@ -460,5 +462,70 @@ TEST_F(BoardShotTest, AimingPreview) {
         const float wallX = wide > 0.0f ? Board::RIGHT_LIMIT_X : Board::LEFT_LIMIT_X;
         expectNear(p1, eng::Vec2(wallX, 160.0f + 327.2727f / std::tan(60.0f * Math::PI / 180.0f)), 0.05f);
         expectNear(p2, p1 + Math::getVector(-wide) * board->hintReflectLength, 0.05f);
+    }
+}
+
+namespace {
+void expectSameTrace(const Board::ShotTrace& many, const Board::ShotTrace& fresh) {
+    EXPECT_EQ(many.outcome, fresh.outcome);
+    EXPECT_EQ(many.hit, fresh.hit);
+    EXPECT_EQ(many.reachedTop, fresh.reachedTop);
+    EXPECT_EQ(many.x, fresh.x);
+    EXPECT_EQ(many.y, fresh.y);
+    ASSERT_EQ(many.path.count, fresh.path.count);
+    // Bit for bit: the simulator's traces print every coordinate in full.
+    for (int i = 0; i < fresh.path.count; ++i) {
+        EXPECT_EQ(many.path[i].x, fresh.path[i].x) << "point " << i;
+        EXPECT_EQ(many.path[i].y, fresh.path[i].y) << "point " << i;
+    }
+    EXPECT_EQ(many.hitPoint.x, fresh.hitPoint.x);
+    EXPECT_EQ(many.hitPoint.y, fresh.hitPoint.y);
+}
+}  // namespace
+
+TEST_F(BoardShotTest, AFieldTakenForManyAimsTracesEveryAimAsAFreshField) {
+    // Shipped openings of every goal (23 swings, 24 bounces off the top), a swung root, and
+    // two bubbles that meet the straight-up path at one parameter.
+    struct FieldCase {
+        int level;
+        const char* map;
+        int mode;
+        float rootRotation;
+        float tieOffset;
+    };
+    const FieldCase cases[] = {
+        {6, nullptr, 0, 0.0f, 0.0f},   {15, nullptr, 0, 0.0f, 0.0f},  {23, nullptr, 0, 0.0f, 0.0f},
+        {23, nullptr, 0, 9.5f, 0.0f},  {23, nullptr, 0, -6.0f, 0.0f}, {24, nullptr, 0, 0.0f, 0.0f},
+        {856, nullptr, 0, 0.0f, 0.0f}, {0, "4_3_12/6_3_13", 1, 0.0f, 20.0f},
+        {0, "4_3_12/6_3_13", 1, 0.0f, -20.0f},
+    };
+    for (const FieldCase& field : cases) {
+        SCOPED_TRACE("level " + std::to_string(field.level) + " rotation " + std::to_string(field.rootRotation));
+        TearDown();
+        SetUp();
+        const std::string text =
+            field.map ? levelJson(field.map, field.mode)
+                      : eng::FileUtils::getInstance()->getStringFromFile("levels/level" + std::to_string(field.level) +
+                                                                         ".txt");
+        ASSERT_NE(makeBoard(text), nullptr);
+        if (field.tieOffset != 0.0f) {
+            board->getBubble(4, 3)->setPositionX(field.tieOffset);
+            board->getBubble(6, 3)->setPositionX(-field.tieOffset);
+        }
+        board->rootNode->setRotation(field.rootRotation);
+        Board::ShotField many;
+        board->prepareShotField(many, true);
+        std::vector<eng::Vec2> targets = {host.cannonPos, host.cannonPos + eng::Vec2(0.0f, 100.0f)};
+        for (float angle = -89.75f; angle < 90.0f; angle += 0.25f) {
+            targets.push_back(host.cannonPos + Math::getVector(angle) * 300.0f);
+        }
+        Board::ShotTrace fromMany;
+        Board::ShotTrace fresh;
+        for (const eng::Vec2& target : targets) {
+            board->traceShot(many, target, fromMany);
+            board->traceShot(target, fresh);
+            expectSameTrace(fromMany, fresh);
+            if (HasFailure()) return;
+        }
     }
 }
