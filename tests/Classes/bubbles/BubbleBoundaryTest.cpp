@@ -1,7 +1,11 @@
 // Special bubbles' numbers at their edges.
 #include <cstdlib>
 #include <set>
+#include <vector>
 #include "bubbles/BubbleBonus.h"
+#include "bubbles/BubbleChameleon.h"
+#include "bubbles/BubbleFeather.h"
+#include "engine/animation/SkeletonAnimation.h"
 #include "SpecialBubbleFixture.h"
 
 namespace {
@@ -50,6 +54,60 @@ TEST_F(BubbleBoundaryTest, ABonusNumberShowsForThreeTenthsThenShrinksToAFifthAnd
         EXPECT_EQ(bonus->number, sample.number);
         EXPECT_NEAR(bonus->numberSprite->getScaleX(), sample.scale, 0.025f);
     }
+}
+
+TEST_F(BubbleBoundaryTest, ABombSwellsTo1Point8ItsScaleIn012Seconds) {
+    boardWith("3_0_140/5_0_170");
+    for (int x : {3, 5}) {
+        SCOPED_TRACE(x);
+        BubbleSprite* bomb = board->getBubble(x, 0);
+        board->removeBubble(bomb, true);
+        ASSERT_TRUE(bomb->explode(ExplosionReason::Match, 40, BubbleColor::None));
+        app->step(3);
+        EXPECT_NEAR(bomb->getScale(), 0.8181818f * (1.0f + 0.8f * (3.0f / 60.0f) / 0.12f), 0.01f);
+        app->step(6);
+        EXPECT_TRUE(bomb->returned);
+    }
+}
+
+TEST_F(BubbleBoundaryTest, AChameleonFadesOutOverHalfASecond) {
+    boardWith("0_0_21");
+    auto* chameleon = static_cast<BubbleChameleon*>(board->getBubble(0, 0));
+    chameleon->changeColor();
+    app->step(15);
+    EXPECT_NEAR(chameleon->colorSprite->getOpacity(), 255.0f * 0.5f, 8.0f);
+    app->step(15);
+    EXPECT_LE(chameleon->colorSprite->getOpacity(), 8);
+}
+
+TEST_F(BubbleBoundaryTest, AFeathersBirdSitsAt08AndThePerchingOneGrowsTo12InASecondAndLandsIn15) {
+    boardWith("4_0_12/5_0_12", 2);
+    auto* feather = dynamic_cast<BubbleFeather*>(board->getBubble(4, 0));
+    ASSERT_NE(feather, nullptr);
+    ASSERT_NE(feather->bird, nullptr);
+    EXPECT_FLOAT_EQ(feather->bird->getScale(), 0.8f);
+    board->removeBubble(feather, true);
+    feather->explode(ExplosionReason::Match, 10, BubbleColor::Green);
+    std::vector<eng::SkeletonAnimation*> flyers;
+    for (eng::Node* node : host.effectLayer->getChildren()) {
+        auto* spine = dynamic_cast<eng::SkeletonAnimation*>(node);
+        if (spine && spine->getCurrentAnimationName(0) == "D4_80") flyers.push_back(spine);
+    }
+    ASSERT_EQ(flyers.size(), 2u);
+    // The percher is the one that grows.
+    app->step(30);
+    eng::SkeletonAnimation* percher = flyers[0]->getScale() > flyers[1]->getScale() ? flyers[0] : flyers[1];
+    percher->retain();
+    // Half a second in it is on its way from its first size to 1.2.
+    EXPECT_GT(percher->getScale(), 1.0f);
+    EXPECT_LT(percher->getScale(), 1.2f - 0.02f);
+    app->step(31);
+    EXPECT_NEAR(percher->getScale(), 1.2f, 1e-3f);
+    app->step(27);
+    EXPECT_EQ(percher->getCurrentAnimationName(0), "D4_80");
+    app->step(4);
+    EXPECT_EQ(percher->getCurrentAnimationName(0), "D3_80");
+    percher->release();
 }
 
 TEST_F(BubbleBoundaryTest, ABlastedBonusBubbleReachesTheCannonAt800UnitsASecond) {

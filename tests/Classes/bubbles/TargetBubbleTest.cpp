@@ -90,7 +90,7 @@ TEST_F(TargetBubbleTest, FeatherSendsOneBirdToTheCounterAndOneToPerch) {
         EXPECT_GE(perched->getPositionX(), 30.0f);
         EXPECT_LT(perched->getPositionX(), 280.0f);
         EXPECT_NEAR(perched->getPositionY(), 270.0f, 10.0f);
-        EXPECT_FLOAT_EQ(perched->getScale(), BubbleFeather::PERCH_SCALE);
+        EXPECT_FLOAT_EQ(perched->getScale(), 1.2f);
     }
 }
 
