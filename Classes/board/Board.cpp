@@ -79,6 +79,12 @@ bool Board::initWithLevel(Level* newLevel, BoardHost* host) {
     if (level->maxRow + INITIAL_EXTRA_LINES > 0) extendColumns(level->maxRow + INITIAL_EXTRA_LINES);
     createBubbles();
     recalcLastCol();
+    // Room for a search over the whole field at once, so that the first isolation check of
+    // the level does not grow its buffers step by step in the middle of a turn.
+    const int room = std::max(getBubbleCount(), 1);
+    _searchBubbles.setSize(room);
+    _searchGroup.bubbles.setSize(room);
+    _searchGroup.delays.setSize(room);
     resetBubbleZOrders();
     resetForNewTurn();
     bonusEndTicks = 0;
