@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "engine/files/FileUtils.h"
 #include "sim/ReplayLog.h"
 #include "support/TestEnvironment.h"
 
@@ -135,6 +136,37 @@ TEST(ReplayLogTest, ABadLogIsRefusedWithOneLineSayingWhere) {
         EXPECT_FALSE(ReplayLog::parse(c.text, read, error)) << c.name;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// What a crash or a damaged disk can leave: every cut and every changed byte of a real log
+// either reads (a cut keeps the whole lines before it) or is refused in one line.
+TEST(ReplayLogTest, EveryCutAndEveryDamagedByteOfARealLogReadsOrIsRefused) {
+    std::string text;
+    ASSERT_TRUE(eng::FileUtils::readFile(std::string(BUBBLE_GOLDEN_DIR) + "/BirdsLevel1Bot.jsonl", text,
+                                         ReplayLog::MAX_BYTES, nullptr));
+    const std::size_t firstLine = text.find('\n') + 1;
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        ReplayLog read;
+        std::string error;
+        const bool ok = ReplayLog::parse(text.substr(0, cut), read, error);
+        EXPECT_EQ(ok, cut >= firstLine - 1) << "cut at " << cut << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+        if (ok) {
+            EXPECT_EQ(read.end.present, cut >= text.size() - 1) << "cut at " << cut;
+        }
+    }
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        for (char with : {'\0', '9', '"', '}', '\xff'}) {
+            std::string damaged = text;
+            damaged[at] = with;
+            ReplayLog read;
+            std::string error;
+            if (!ReplayLog::parse(damaged, read, error)) {
+                EXPECT_FALSE(error.empty());
+                EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+            }
+        }
     }
 }
 
