@@ -5,6 +5,7 @@
 #include "bubbles/BubbleBonus.h"
 #include "bubbles/BubbleChameleon.h"
 #include "bubbles/BubbleFeather.h"
+#include "bubbles/BubbleWaterwheel.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "SpecialBubbleFixture.h"
 
@@ -108,6 +109,22 @@ TEST_F(BubbleBoundaryTest, AFeathersBirdSitsAt08AndThePerchingOneGrowsTo12InASec
     app->step(4);
     EXPECT_EQ(percher->getCurrentAnimationName(0), "D3_80");
     percher->release();
+}
+
+TEST_F(BubbleBoundaryTest, AWaterwheelTurnsItsRingInHalfASecond) {
+    boardWith("0_0_11/5_2_11/6_2_11");
+    auto* wheel = static_cast<BubbleWaterwheel*>(spawn(BubbleType::Waterwheel));
+    board->addBubble(wheel, 5, 3);
+    List<BubbleSprite*> ring;
+    for (int d = 0; d < 6; ++d) ring.add(nullptr);
+    ring[0] = board->getBubble(5, 2);
+    ring[1] = board->getBubble(6, 2);
+    int ended = 0;
+    wheel->rotate(ring, [] {}, [&ended] { ++ended; });
+    app->step(28);
+    EXPECT_EQ(ended, 0);
+    app->step(4);
+    EXPECT_EQ(ended, 1);
 }
 
 TEST_F(BubbleBoundaryTest, ABlastedBonusBubbleReachesTheCannonAt800UnitsASecond) {
