@@ -228,6 +228,12 @@ void Board::checkIsolation() {
         clearActivated(*component);
         // Boss cells leave with their boss.
         component->remove([](BubbleSprite* bubble) { return bubble->isBossChild(); });
+        if (component->count() == 0) {
+            // Only cells of a boss that is not among them: nothing of its own can fall, and an
+            // empty group would read as finished on every frame, so the turn would never end.
+            delete component;
+            continue;
+        }
         component->setDelays(DROP_DELAY);
         registerGroup(component);
     }

@@ -198,6 +198,20 @@ TEST_F(BoardMatchTest, AFallingBossTakesItsCellsAlong) {
     EXPECT_EQ(cellsOf(*board->groups[0]), (Cells{{5, 3}, {4, 3}}));
 }
 
+TEST_F(BoardMatchTest, LooseCellsOfABossThatHangsElsewhereMakeNoGroupAndTheFieldSettles) {
+    // The boss's own cell is taken over (as when another boss's cell is stored there): its two
+    // cells in (5, 4) and (6, 4) hang from nothing, but they leave only with their boss.
+    make("0_0_11/5_3_41");
+    board->setBubble(5, 3, nullptr);
+    ASSERT_TRUE(at(5, 4) && at(5, 4)->isBossChild());
+    board->checkIsolation();
+    EXPECT_EQ(board->groups.count, 0);
+    // Frame after frame nothing finishes, so the turn can end.
+    EXPECT_FALSE(board->explodeBubbles());
+    EXPECT_FALSE(board->explodeBubbles());
+    EXPECT_EQ(board->groups.count, 0);
+}
+
 TEST_F(BoardMatchTest, AMissileClearsItsLineAndDropsTheLinesBelowDownToAGap) {
     // Lines 0..9 hang on column 0; the missile and a weasel sit in line 3.
     std::string map = "1_3_130/2_3_70";
