@@ -5,14 +5,14 @@
 # kept in build-fuzz/fuzz-findings/. New inputs the fuzzer finds go to build-fuzz/fuzz-corpus/,
 # never into the repository's seeds (copy the useful ones into fuzz/corpus/<target>/ by hand).
 #   fuzz/run.sh [SECONDS] [TARGET...]      targets: level layout particle skeleton atlas
-#                                          texttable flagset quest (default: all)
+#                                          texttable flagset quest replay (default: all)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUBBLE_FUZZ_BUILD:-$ROOT/build-fuzz}"
 SECONDS_EACH="${1:-600}"
 shift || true
 TARGETS=("$@")
-[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(level layout particle skeleton atlas texttable flagset quest)
+[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(level layout particle skeleton atlas texttable flagset quest replay)
 
 LAUNCHER=()
 command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
