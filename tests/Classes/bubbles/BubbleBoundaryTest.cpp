@@ -127,6 +127,31 @@ TEST_F(BubbleBoundaryTest, AWaterwheelTurnsItsRingInHalfASecond) {
     EXPECT_EQ(ended, 1);
 }
 
+TEST_F(BubbleBoundaryTest, AMatchedPlainBubbleSwellsTo1Point8ItsScaleIn014SecondsThenPops) {
+    boardWith("3_0_11");
+    BubbleSprite* red = board->getBubble(3, 0);
+    ASSERT_TRUE(red->explode(ExplosionReason::Match, 10, BubbleColor::Red));
+    app->step(4);
+    EXPECT_NEAR(red->getScale(), 0.8181818f * (1.0f + 0.8f * (4.0f / 60.0f) / 0.14f), 0.01f);
+    app->step(3);
+    EXPECT_FALSE(red->returned);
+    app->step(3);
+    EXPECT_TRUE(red->returned);
+}
+
+TEST_F(BubbleBoundaryTest, ARainbowBallGlowsAtTwiceItsSizeBehindItsPicture) {
+    boardWith("0_0_11");
+    BubbleSprite* ball = spawn(BubbleType::BoosterRainbow);
+    ASSERT_NE(ball, nullptr);
+    ASSERT_NE(ball->image, nullptr);
+    eng::Node* glow = nullptr;
+    for (eng::Node* child : ball->image->getChildren()) {
+        if (child->getLocalZOrder() == -1) glow = child;
+    }
+    ASSERT_NE(glow, nullptr);
+    EXPECT_FLOAT_EQ(glow->getScale(), 2.0f);
+}
+
 TEST_F(BubbleBoundaryTest, ABlastedBonusBubbleReachesTheCannonAt800UnitsASecond) {
     // From (3, 0), centred at (7r, 1195 - r), to the cannon at (360, 160).
     boardWith("3_0_160");
