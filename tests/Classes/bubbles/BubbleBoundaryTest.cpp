@@ -7,6 +7,7 @@
 #include "bubbles/BubbleFeather.h"
 #include "bubbles/BubbleWaterwheel.h"
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/base/RefPtr.h"
 #include "SpecialBubbleFixture.h"
 
 namespace {
@@ -95,10 +96,12 @@ TEST_F(BubbleBoundaryTest, AFeathersBirdSitsAt08AndThePerchingOneGrowsTo12InASec
         if (spine && spine->getCurrentAnimationName(0) == "D4_80") flyers.push_back(spine);
     }
     ASSERT_EQ(flyers.size(), 2u);
+    // Held here: the counter's bird leaves the scene when it lands.
+    eng::RefPtr<eng::SkeletonAnimation> first(flyers[0]);
+    eng::RefPtr<eng::SkeletonAnimation> second(flyers[1]);
     // The percher is the one that grows.
     app->step(30);
-    eng::SkeletonAnimation* percher = flyers[0]->getScale() > flyers[1]->getScale() ? flyers[0] : flyers[1];
-    percher->retain();
+    eng::SkeletonAnimation* percher = first->getScale() > second->getScale() ? first.get() : second.get();
     // Half a second in it is on its way from its first size to 1.2.
     EXPECT_GT(percher->getScale(), 1.0f);
     EXPECT_LT(percher->getScale(), 1.2f - 0.02f);
@@ -108,7 +111,6 @@ TEST_F(BubbleBoundaryTest, AFeathersBirdSitsAt08AndThePerchingOneGrowsTo12InASec
     EXPECT_EQ(percher->getCurrentAnimationName(0), "D4_80");
     app->step(4);
     EXPECT_EQ(percher->getCurrentAnimationName(0), "D3_80");
-    percher->release();
 }
 
 TEST_F(BubbleBoundaryTest, AWaterwheelTurnsItsRingInHalfASecond) {
