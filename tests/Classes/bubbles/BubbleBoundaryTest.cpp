@@ -5,6 +5,7 @@
 #include "bubbles/BubbleBonus.h"
 #include "bubbles/BubbleChameleon.h"
 #include "bubbles/BubbleFeather.h"
+#include "bubbles/BubbleFox.h"
 #include "bubbles/BubbleWaterwheel.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/base/RefPtr.h"
@@ -152,6 +153,46 @@ TEST_F(BubbleBoundaryTest, ARainbowBallGlowsAtTwiceItsSizeBehindItsPicture) {
     }
     ASSERT_NE(glow, nullptr);
     EXPECT_FLOAT_EQ(glow->getScale(), 2.0f);
+}
+
+TEST_F(BubbleBoundaryTest, ADefeatedWeaselWaitsThreeTenthsThenArrivesAtAQuarterOfItsSize) {
+    boardWith("5_3_72");
+    auto* fox = dynamic_cast<BubbleFox*>(board->getBubble(5, 3));
+    ASSERT_NE(fox, nullptr);
+    // The badge hangs a fifth of its height plus 30 below the picture's centre.
+    const eng::Size picture = fox->image->getContentSize();
+    const eng::Size badge = fox->badge->getContentSize();
+    EXPECT_NEAR(fox->badge->getPositionY(), picture.height * 0.5f - (badge.height / 5.0f + 30.0f), 1e-3f);
+    ASSERT_TRUE(fox->explode(ExplosionReason::Match, 40, BubbleColor::None));
+    board->removeBubble(fox, false);
+    eng::RefPtr<eng::SkeletonAnimation> flyer;
+    for (eng::Node* node : host.effectLayer->getChildren()) {
+        if (auto* spine = dynamic_cast<eng::SkeletonAnimation*>(node)) flyer = spine;
+    }
+    ASSERT_NE(flyer.get(), nullptr);
+    const eng::Vec2 start = flyer->getPosition();
+    app->step(17);
+    EXPECT_EQ(flyer->getPosition(), start);
+    app->step(3);
+    EXPECT_NE(flyer->getPosition(), start);
+    ASSERT_TRUE(landFlights());
+    EXPECT_NEAR(flyer->getScale(), 0.25f, 1e-3f);
+}
+
+TEST_F(BubbleBoundaryTest, AFreedWhiteBossArrivesAtATenthOfItsSize) {
+    boardWith("2_2_40");
+    BubbleSprite* boss = board->getBubble(2, 2);
+    ASSERT_TRUE(boss->explode(ExplosionReason::Drop, 150, BubbleColor::None));
+    board->removeBubble(boss, false);
+    app->step(45);
+    eng::RefPtr<eng::SkeletonAnimation> flyer;
+    for (eng::Node* node : host.effectLayer->getChildren()) {
+        auto* spine = dynamic_cast<eng::SkeletonAnimation*>(node);
+        if (spine && spine->getCurrentAnimationName(0) == "A3_160jingzhi") flyer = spine;
+    }
+    ASSERT_NE(flyer.get(), nullptr);
+    ASSERT_TRUE(landFlights());
+    EXPECT_NEAR(flyer->getScale(), 0.1f, 1e-3f);
 }
 
 TEST_F(BubbleBoundaryTest, ABlastedBonusBubbleReachesTheCannonAt800UnitsASecond) {
