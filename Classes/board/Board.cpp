@@ -103,6 +103,7 @@ void Board::createBubbles() {
         const BubbleType type = static_cast<BubbleType>(desc.type);
         BubbleSprite* bubble = spawnManager->spawnBubbleSprite(type, static_cast<BubbleColor>(desc.color), this);
         if (!bubble) continue;
+        clearCellsFor(bubble, desc.col, desc.row);
         addBubble(bubble, desc.col, desc.row);
         if (type == BubbleType::SpiderWhite) chomperCell = IntVec2(desc.col, desc.row);
     }
@@ -113,6 +114,32 @@ void Board::createBubbles() {
             spawnManager->spawnBubbleOverlap(BubbleKind(static_cast<BubbleType>(desc.type), BubbleColor::None), bubble);
         if (overlap) bubble->setOverlap(overlap);
     }
+}
+
+// The later of two map cells at one place wins, as the loader keeps it. A boss covers more
+// than its own cell: a bubble placed over any cell of a boss takes the whole boss off, and a
+// boss placed over other bubbles takes them off, so no boss is left without its own cell and
+// no cell of a boss is left without its boss (the turn and bonus time would wait on it).
+void Board::clearCellsFor(BubbleSprite* bubble, int x, int y) {
+    clearCellFor(x, y, x, y);
+    if (!bubble->isBoss()) return;
+    const BubbleBoss* boss = static_cast<const BubbleBoss*>(bubble);
+    const List<IntVec2> offsets = boss->getChildOffsets(y);
+    for (int i = 0; i < boss->getChildBubbleCount() && i < offsets.count; ++i) {
+        clearCellFor(x + offsets[i].x, y + offsets[i].y, x, y);
+    }
+}
+
+void Board::clearCellFor(int x, int y, int mapX, int mapY) {
+    BubbleSprite* occupant = getBubble(x, y);
+    if (!occupant) return;
+    if (occupant->isBossChild()) {
+        BubbleBoss* boss = static_cast<BubbleBossChild*>(occupant)->boss;
+        if (boss) occupant = boss;
+    }
+    eng::log("Board: map cell %d_%d covers cell %d_%d of the bubble at %d_%d placed before it, which is left out",
+             mapX, mapY, x, y, occupant->cell.x, occupant->cell.y);
+    removeBubble(occupant, false);
 }
 
 void Board::resetBubbleZOrders() {

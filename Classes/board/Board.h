@@ -164,6 +164,9 @@ public:
     // Fills the board from the level; `host` is the gameplay layer (the one given to create).
     bool initWithLevel(Level* level, BoardHost* host);
     void createBubbles();
+    // Takes off what the cells `bubble` will cover at (x, y) hold (a boss with all its cells).
+    void clearCellsFor(BubbleSprite* bubble, int x, int y);
+    void clearCellFor(int x, int y, int mapX, int mapY);
     void resetBubbleZOrders();
     // Resets the start items and starts the opening scroll (which schedules update()).
     void startLevel();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include "board/Board.h"
+#include <string>
+#include "bubbles/BubbleBoss.h"
+#include "bubbles/BubbleBossChild.h"
 #include "bubbles/BubbleList.h"
 #include "bubbles/BubbleSprite.h"
 #include "bubbles/SpawnManager.h"
@@ -152,6 +155,55 @@ TEST_F(BoardGridTest, ACellBeyondTheSidesHoldsOneBubbleAndOneEntry) {
     EXPECT_TRUE(board->setBubble(11, 0, nullptr));
     EXPECT_EQ(board->outsideBubbles.count, 0);
     EXPECT_EQ(board->getBubbleCount(), 2);
+}
+
+// Every boss on the board stands on its own cell with all its cells, and every boss cell
+// belongs to a boss on the board: what the turn and bonus time wait for can always leave.
+void expectWholeBoss(const Board& board, BubbleSprite* bubble) {
+    if (bubble->isBossChild()) {
+        BubbleBoss* boss = static_cast<BubbleBossChild*>(bubble)->boss;
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(board.getBubble(boss->cell.x, boss->cell.y), boss)
+            << "a boss cell without its boss at " << bubble->cell.x << "_" << bubble->cell.y;
+    }
+    if (!bubble->isBoss()) return;
+    for (BubbleBossChild* child : static_cast<BubbleBoss*>(bubble)->children) {
+        EXPECT_EQ(board.getBubble(child->cell.x, child->cell.y), child);
+    }
+}
+
+void expectWholeBosses(const Board& board) {
+    for (const List<BubbleSprite*>& column : board.columns) {
+        for (BubbleSprite* bubble : column) {
+            if (bubble) expectWholeBoss(board, bubble);
+        }
+    }
+}
+
+TEST_F(BoardGridTest, AMapCellOverABossCellTakesTheWholeBossOffAndABossTakesOffWhatItCovers) {
+    boardWith("2_1_50");
+    BubbleSprite* boss = board->getBubble(2, 1);
+    ASSERT_TRUE(boss && boss->isBoss());
+    ASSERT_GT(static_cast<BubbleBoss*>(boss)->children.count, 0);
+    const IntVec2 childCell = static_cast<BubbleBoss*>(boss)->children[0]->cell;
+    const std::string child = std::to_string(childCell.x) + "_" + std::to_string(childCell.y);
+
+    boardWith("2_1_50/" + child + "_11");  // a plain bubble later, on a cell of the boss
+    EXPECT_EQ(board->getBubbleCount(), 1);
+    ASSERT_NE(board->getBubble(childCell.x, childCell.y), nullptr);
+    EXPECT_EQ(board->getBubble(childCell.x, childCell.y)->getType(), BubbleType::Simple);
+    expectWholeBosses(*board);
+
+    boardWith(child + "_11/2_1_50");  // the boss later, over the plain bubble
+    ASSERT_NE(board->getBubble(2, 1), nullptr);
+    EXPECT_TRUE(board->getBubble(2, 1)->isBoss());
+    EXPECT_TRUE(board->getBubble(childCell.x, childCell.y)->isBossChild());
+    expectWholeBosses(*board);
+
+    boardWith("2_1_50/" + child + "_60");  // a second boss on a cell of the first
+    EXPECT_TRUE(board->getBubble(childCell.x, childCell.y)->isBoss());
+    EXPECT_EQ(board->getBubble(2, 1) == nullptr || board->getBubble(2, 1)->isBossChild(), true);
+    expectWholeBosses(*board);
 }
 
 TEST_F(BoardGridTest, RemovingTheLowestBubblesMovesLastColUp) {
