@@ -1,4 +1,5 @@
 #include "engine/files/FileUtils.h"
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,8 +90,11 @@ void FileUtils::forgetLookups() const {
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     forgetLookups();
-    _searchPaths.clear();
-    for (const std::string& p : paths) _searchPaths.push_back(withSlash(p));
+    // Built apart first: `paths` may be the list returned by getSearchPaths().
+    std::vector<std::string> fresh;
+    fresh.reserve(paths.size());
+    for (const std::string& p : paths) fresh.push_back(withSlash(p));
+    _searchPaths = std::move(fresh);
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {

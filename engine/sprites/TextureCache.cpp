@@ -1,6 +1,8 @@
 #include "engine/sprites/TextureCache.h"
 #include <cstring>
+#include <cstdint>
 #include <fstream>
+#include <unordered_map>
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 
@@ -19,6 +21,32 @@ unsigned readBigEndian32(const unsigned char* p) {
 }
 
 }  // namespace
+
+// Every level scene makes a new texture cache, and each would open every picture again for
+// its size. The sizes are remembered for the process, as long as the file lookups they came
+// from are (the same generation of FileUtils' remembered lookups).
+bool TextureCache::pngSize(const std::string& fullPath, int& width, int& height) {
+    struct Size {
+        int width;
+        int height;
+    };
+    static std::unordered_map<std::string, Size> sizes;
+    static std::uint64_t generation = 0;
+    const std::uint64_t current = FileUtils::getInstance()->lookupGeneration();
+    if (current != generation) {
+        sizes.clear();
+        generation = current;
+    }
+    auto found = sizes.find(fullPath);
+    if (found == sizes.end()) {
+        if (!readPngSize(fullPath, width, height)) return false;
+        sizes.emplace(fullPath, Size{width, height});
+        return true;
+    }
+    width = found->second.width;
+    height = found->second.height;
+    return true;
+}
 
 bool TextureCache::readPngSize(const std::string& fullPath, int& width, int& height) {
     std::ifstream in(fullPath, std::ios::binary);
@@ -41,7 +69,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     int width = 0, height = 0;
-    if (!readPngSize(fullPath, width, height)) {
+    if (!pngSize(fullPath, width, height)) {
         log("TextureCache: not a PNG image: \"%s\"", fullPath.c_str());
         return nullptr;
     }

@@ -28,6 +28,8 @@ public:
     // Width and height from a PNG file's header (signature, then the IHDR chunk); false when
     // the file cannot be read or is not a PNG.
     static bool readPngSize(const std::string& fullPath, int& width, int& height);
+    // readPngSize, remembered per file while FileUtils' lookups are.
+    static bool pngSize(const std::string& fullPath, int& width, int& height);
 
 private:
     std::map<std::string, RefPtr<Texture2D>> _textures;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "engine/files/FileUtils.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
@@ -37,6 +38,23 @@ TEST_F(SpriteTest, TextureSizeComesFromThePngHeaderAndIsCachedByName) {
     EXPECT_EQ(texture->getPixelsHigh(), 60);
     EXPECT_EQ(textures().addImage("img/ball.png"), texture);
     EXPECT_EQ(textures().getTextureForKey("img/ball.png"), texture);
+}
+
+// A new level scene's cache does not open its pictures again for their sizes; a change of
+// the search paths (as a replaced asset folder brings) reads them afresh.
+TEST_F(SpriteTest, APicturesSizeIsReadOnceWhileTheFileLookupsAreRemembered) {
+    ASSERT_NE(textures().addImage("img/ball.png"), nullptr);
+    textures().removeAllTextures();
+    env.writeDataFile("img/ball.png", makePng(30, 20));
+    Texture2D* again = textures().addImage("img/ball.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getPixelsWide(), 76);
+    textures().removeAllTextures();
+    FileUtils::getInstance()->setSearchPaths(FileUtils::getInstance()->getSearchPaths());
+    Texture2D* fresh = textures().addImage("img/ball.png");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getPixelsWide(), 30);
+    EXPECT_EQ(fresh->getPixelsHigh(), 20);
 }
 
 TEST_F(SpriteTest, MissingOrNonPngImagesGiveNullAndOneLogLine) {
