@@ -18,16 +18,14 @@
 #include "bubbles/SpawnManager.h"
 #include "core/GameClock.h"
 #include "core/IntVec2.h"
-#include "data/GameData.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Scene.h"
-#include "engine/sprites/SpriteFrameCache.h"
-#include "engine/storage/SettingsStore.h"
 #include "gameplay/GamePlayLayer.h"
 #include "core/GameState.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
+#include "sim/RunTeardown.h"
 #include "sim/ShotBot.h"
 #include "support/AllocationCounter.h"
 #include "ui/Popup.h"
@@ -79,14 +77,9 @@ public:
         _app->stepUntil([] { return GameState::_state == GameState::WAITING; }, 600);
     }
     ~FullBoard() {
-        SpawnManager::destroyInstance();
-        eng::SpriteFrameCache::destroyInstance();
+        RunTeardown::dropLevel();
         _app.reset();
-        LevelManager::destroyInstance();
-        GameData::destroyInstance();
-        eng::SettingsStore::destroyInstance();
-        GameState::reset();
-        GameClock::clearFake();
+        RunTeardown::dropPlayer();
         eng::FileUtils::destroyInstance();
         fs::remove_all(_root);
     }

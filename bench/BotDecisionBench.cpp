@@ -9,18 +9,15 @@
 #include <string>
 #include "board/Board.h"
 #include "bubbles/BubbleSprite.h"
-#include "bubbles/SpawnManager.h"
 #include "core/GameClock.h"
 #include "core/GameState.h"
-#include "data/GameData.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Scene.h"
-#include "engine/sprites/SpriteFrameCache.h"
-#include "engine/storage/SettingsStore.h"
 #include "gameplay/GamePlayLayer.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
+#include "sim/RunTeardown.h"
 #include "sim/ShotBot.h"
 #include "support/AllocationCounter.h"
 
@@ -54,14 +51,9 @@ public:
         _app->stepUntil([this] { return GameState::_state == GameState::WAITING && layer->currentBubble; }, 1200);
     }
     ~ShippedLevel() {
-        SpawnManager::destroyInstance();
-        eng::SpriteFrameCache::destroyInstance();
+        RunTeardown::dropLevel();
         _app.reset();
-        LevelManager::destroyInstance();
-        GameData::destroyInstance();
-        eng::SettingsStore::destroyInstance();
-        GameState::reset();
-        GameClock::clearFake();
+        RunTeardown::dropPlayer();
         eng::FileUtils::destroyInstance();
         fs::remove_all(_root);
     }

@@ -16,22 +16,15 @@
 #include <string>
 #include "board/Board.h"
 #include "bubbles/BubbleSprite.h"
-#include "bubbles/SpawnManager.h"
-#include "cache/SoundManager.h"
-#include "cache/spine/SpineDataManager.h"
 #include "core/GameClock.h"
 #include "core/GameState.h"
-#include "data/AchievementManager.h"
-#include "data/GameData.h"
-#include "data/Localization.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Scene.h"
-#include "engine/sprites/SpriteFrameCache.h"
-#include "engine/storage/SettingsStore.h"
 #include "gameplay/GamePlayLayer.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
+#include "sim/RunTeardown.h"
 #include "sim/ShotBot.h"
 #include "support/AllocationCounter.h"
 #include "ui/Popup.h"
@@ -79,19 +72,9 @@ public:
     }
 
     ~LevelScene() {
-        SoundManager::getInstance()->setMusicStop();
-        SpawnManager::destroyInstance();
-        eng::SpriteFrameCache::destroyInstance();
+        RunTeardown::dropLevel();
         _app.reset();
-        LevelManager::destroyInstance();
-        AchievementManager::destroyInstance();
-        GameData::destroyInstance();
-        Localization::destroyInstance();
-        SoundManager::destroyInstance();
-        SpineDataManager::destroyInstance();
-        eng::SettingsStore::destroyInstance();
-        GameState::reset();
-        GameClock::clearFake();
+        RunTeardown::dropPlayer();
         eng::FileUtils::destroyInstance();
         if (!_dir.empty()) fs::remove_all(_dir);
     }

@@ -1,49 +1,24 @@
 #include "sim/ReplayPlayer.h"
 #include "board/Board.h"
-#include "bubbles/SpawnManager.h"
-#include "cache/SoundManager.h"
-#include "cache/spine/SpineDataManager.h"
 #include "core/GameClock.h"
 #include "core/GameState.h"
-#include "data/AchievementManager.h"
 #include "data/GameData.h"
-#include "data/Localization.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/storage/SettingsStore.h"
 #include "gameplay/GamePlayLayer.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
 #include "sim/ReplayStart.h"
+#include "sim/RunTeardown.h"
 #include "sim/ReplayTracer.h"
 #include "sim/SimTrace.h"
 
 namespace {
 
 constexpr unsigned FRAMES_PER_SECOND = 60;
-
-// What a played attempt leaves behind, dropped so the next one (or the next test) starts
-// afresh: the level's pools and caches, then the player.
-void tearDownGame() {
-    SoundManager::getInstance()->setMusicStop();
-    SpawnManager::destroyInstance();
-    eng::SpriteFrameCache::destroyInstance();
-}
-
-void tearDownPlayer() {
-    LevelManager::destroyInstance();
-    AchievementManager::destroyInstance();
-    GameData::destroyInstance();
-    Localization::destroyInstance();
-    SoundManager::destroyInstance();
-    SpineDataManager::destroyInstance();
-    eng::SettingsStore::destroyInstance();
-    GameState::reset();
-    GameClock::clearFake();
-}
 
 }  // namespace
 
@@ -148,9 +123,9 @@ bool ReplayPlayer::play(const ReplayLog& log, const std::string& name, const std
                 played = true;
             }
         }
-        tearDownGame();
+        RunTeardown::dropLevel();
     }
-    tearDownPlayer();
+    RunTeardown::dropPlayer();
     return played;
 }
 

@@ -3,20 +3,12 @@
 #include <memory>
 #include "board/Board.h"
 #include "bubbles/BubbleSprite.h"
-#include "bubbles/SpawnManager.h"
-#include "cache/SoundManager.h"
-#include "cache/spine/SpineDataManager.h"
 #include "core/GameClock.h"
-#include "data/AchievementManager.h"
-#include "data/GameData.h"
-#include "data/Localization.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/layout/NodeSearch.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Scene.h"
-#include "engine/sprites/SpriteFrameCache.h"
-#include "engine/storage/SettingsStore.h"
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/OutofMovesDialog.h"
 #include "gameplay/TeachDlg.h"
@@ -25,6 +17,7 @@
 #include "level/LevelManager.h"
 #include "sim/ReplayRecorder.h"
 #include "sim/ReplayStart.h"
+#include "sim/RunTeardown.h"
 #include "sim/ShotBot.h"
 #include "sim/SimTrace.h"
 #include "ui/Popup.h"
@@ -46,25 +39,6 @@ constexpr unsigned POPUP_SETTLE_FRAMES = 40;
 // A release the layer did not take (the cannon was not ready after all) is tried again this
 // many times before the run gives up as unfinished.
 constexpr int MAX_REFUSED_FIRES = 30;
-
-// Everything a run creates that outlives its scene, dropped so the next run starts afresh.
-void tearDownGame() {
-    SoundManager::getInstance()->setMusicStop();
-    SpawnManager::destroyInstance();
-    eng::SpriteFrameCache::destroyInstance();
-}
-
-void tearDownPlayer() {
-    LevelManager::destroyInstance();
-    AchievementManager::destroyInstance();
-    GameData::destroyInstance();
-    Localization::destroyInstance();
-    SoundManager::destroyInstance();
-    SpineDataManager::destroyInstance();
-    eng::SettingsStore::destroyInstance();
-    GameState::reset();
-    GameClock::clearFake();
-}
 
 class Player {
 public:
@@ -320,8 +294,8 @@ bool SimRun::play(const Config& config, SimTrace* trace, Result& result, std::st
             }
             recorder.detach();
         }
-        tearDownGame();
+        RunTeardown::dropLevel();
     }
-    tearDownPlayer();
+    RunTeardown::dropPlayer();
     return played;
 }

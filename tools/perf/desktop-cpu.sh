@@ -3,7 +3,8 @@
 #
 # CPU time per second of wall time of the desktop game in a window under a virtual display
 # (Xvfb, no GPU), each against the peer game measured in the same invocation of
-# /work/shared/tools/peer-kit/peer-cpu.sh (see its README):
+# the peer kit's peer-cpu.sh (PEER_KIT, by default ../shared/tools/peer-kit beside the project;
+# see its README):
 #   idle  the game on a level, nobody playing;
 #   play  the same level with a shot every second (desktop-shots.sh).
 # Each prints peer-cpu.sh's lines prefixed with the case. A fresh player every run.

@@ -1,23 +1,16 @@
 // The simulator run as a program, the way a designer runs it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
+#include "support/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = ProgramOutcome;
 
 class BubbleSimProgramTest : public ::testing::Test {
 protected:
@@ -29,31 +22,14 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     Outcome run(const std::string& args) const {
-        const std::string errFile = dir + "stderr.txt";
-        std::string command = std::string(BUBBLE_SIM_PROGRAM) + " " + args + " 2>" + errFile;
-        Outcome outcome;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return outcome;
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) outcome.out.append(buffer, n);
-        int raw = pclose(pipe);
-        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream err(errFile);
-        outcome.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-        return outcome;
+        return runProgram(std::string(BUBBLE_SIM_PROGRAM) + " " + args, dir + "stderr.txt");
     }
 
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(dir + name, std::ios::binary) << text;
     }
 
-    static std::vector<std::string> lines(const std::string& text) {
-        std::vector<std::string> out;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) out.push_back(line);
-        return out;
-    }
+    static std::vector<std::string> lines(const std::string& text) { return splitLines(text); }
 
     std::string dir;
 };

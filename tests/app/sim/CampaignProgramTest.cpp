@@ -1,38 +1,17 @@
 // The campaign run as a program: `bubble-sim --campaign N --bot`.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <cstdio>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
+#include "support/ProgramRun.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
+using Outcome = ProgramOutcome;
 
-Outcome run(const std::string& args) {
-    Outcome outcome;
-    const std::string command = std::string(BUBBLE_SIM_PROGRAM) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) outcome.out.append(buffer, n);
-    const int raw = pclose(pipe);
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return outcome;
-}
+Outcome run(const std::string& args) { return runProgram(std::string(BUBBLE_SIM_PROGRAM) + " " + args + " 2>&1"); }
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+std::vector<std::string> lines(const std::string& text) { return splitLines(text); }
 
 // The wall time is the one thing two runs of a seed do not share.
 std::string withoutWallTime(const std::string& text) {

@@ -1,24 +1,18 @@
 // Input logs through the programs: bubble-sim records a run and plays it again, and both
 // programs refuse a bad log in one line with status 2.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
+#include "support/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = ProgramOutcome;
 
 class ReplayProgramTest : public ::testing::Test {
 protected:
@@ -30,19 +24,7 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     Outcome run(const std::string& program, const std::string& args) const {
-        const std::string errFile = dir + "stderr.txt";
-        const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + program + " " + args + " 2>" + errFile;
-        Outcome outcome;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return outcome;
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) outcome.out.append(buffer, n);
-        int raw = pclose(pipe);
-        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream err(errFile);
-        outcome.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-        return outcome;
+        return runProgram("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + program + " " + args, dir + "stderr.txt");
     }
     Outcome sim(const std::string& args) const { return run(BUBBLE_SIM_PROGRAM, args); }
 
@@ -52,12 +34,7 @@ protected:
     }
     void write(const std::string& path, const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
 
-    static std::vector<std::string> lines(const std::string& text) {
-        std::vector<std::string> out;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) out.push_back(line);
-        return out;
-    }
+    static std::vector<std::string> lines(const std::string& text) { return splitLines(text); }
 
     std::string dir;
 };
