@@ -11,7 +11,6 @@
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/sprites/Sprite.h"
 #include "platform/FirebaseAnalyticsHelper.h"
 #include "platform/VumoBridge.h"
@@ -19,7 +18,6 @@
 #include "scenes/RewardFlight.h"
 #include "scenes/StoreProducts.h"
 #include "ui/DialogKit.h"
-#include "ui/ScaledLayer.h"
 
 namespace {
 constexpr const char* kLayout = "new/Scene/FirstBuyThingsDlg.csb";
@@ -53,11 +51,8 @@ FirstBuyThingsDlg* FirstBuyThingsDlg::create() {
 }
 
 bool FirstBuyThingsDlg::init() {
-    if (!initWithMask(true, eng::Color4B(0, 0, 0, 120))) return false;
-    setBackKeyEnabled(true);
-    _root = eng::LayoutLoader::createNode(kLayout);
+    _root = initWithLayout(kLayout, true);
     if (!_root) return false;
-    pro::ScaledLayer::addRootChild(this, _root, 0);
     _instance = this;
     DialogKit::bindButton(DialogKit::require(_root, "dlg/btn_close", kLayout), [this] { close(); });
     DialogKit::setTitleOutline(DialogKit::find(_root, "dlg/lbl_title"));

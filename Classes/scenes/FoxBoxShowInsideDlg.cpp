@@ -1,10 +1,8 @@
 #include "scenes/FoxBoxShowInsideDlg.h"
 #include <algorithm>
-#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/ImageView.h"
 #include "scenes/OpenRewardDialog.h"
 #include "ui/DialogKit.h"
-#include "ui/ScaledLayer.h"
 
 namespace {
 constexpr const char* kLayout = "new/Scene/FoxGiftBoxInsideDlg.csb";
@@ -17,11 +15,8 @@ FoxBoxShowInsideDlg* FoxBoxShowInsideDlg::create() {
 }
 
 bool FoxBoxShowInsideDlg::initWithRewards(int count, const RewardItem* items) {
-    if (!initWithMask(true, eng::Color4B(0, 0, 0, 120))) return false;
-    setBackKeyEnabled(false);
-    _root = eng::LayoutLoader::createNode(kLayout);
+    _root = initWithLayout(kLayout, false);
     if (!_root) return false;
-    pro::ScaledLayer::addRootChild(this, _root, 0);
     DialogKit::setTitleOutline(DialogKit::find(_root, "lbl_title"));
     const int shown = items ? std::clamp(count, 0, MAX_GIFTS) : 0;
     eng::Node* slots[MAX_GIFTS] = {};

@@ -1,8 +1,6 @@
 #include "scenes/FoxGiftHintDlg.h"
 #include "data/GameData.h"
-#include "engine/layout/LayoutLoader.h"
 #include "ui/DialogKit.h"
-#include "ui/ScaledLayer.h"
 #include "ui/Util.h"
 
 namespace {
@@ -20,11 +18,8 @@ FoxGiftHintDlg* FoxGiftHintDlg::create() {
 }
 
 bool FoxGiftHintDlg::init() {
-    if (!initWithMask(true, eng::Color4B(0, 0, 0, 120))) return false;
-    setBackKeyEnabled(true);
-    _root = eng::LayoutLoader::createNode(kLayout);
+    _root = initWithLayout(kLayout, true);
     if (!_root) return false;
-    pro::ScaledLayer::addRootChild(this, _root, 0);
     DialogKit::setTitleOutline(DialogKit::find(_root, "lbl_title"));
     DialogKit::onClick(DialogKit::require(_root, "btn_ok", kLayout), [this] { close(); });
     DialogKit::require(_root, "lbl_time", kLayout);

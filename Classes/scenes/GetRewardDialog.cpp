@@ -3,7 +3,6 @@
 #include "engine/layout/Timeline.h"
 #include "engine/ui/ImageView.h"
 #include "ui/DialogKit.h"
-#include "ui/ScaledLayer.h"
 
 namespace {
 constexpr const char* kLayout = "new/Scene/GetRewardDlg.csb";
@@ -17,11 +16,8 @@ GetRewardDialog* GetRewardDialog::create() {
 }
 
 bool GetRewardDialog::initWithCount(int count, bool automatic) {
-    if (!initWithMask(true, eng::Color4B(0, 0, 0, 120))) return false;
-    setBackKeyEnabled(true);
-    _root = eng::LayoutLoader::createNode(kLayout);
+    _root = initWithLayout(kLayout, true);
     if (!_root) return false;
-    pro::ScaledLayer::addRootChild(this, _root, 0);
     if (eng::Timeline* timeline = eng::LayoutLoader::createTimeline(kLayout)) {
         _root->runAction(timeline);
         timeline->gotoFrameAndPlay(0, true);

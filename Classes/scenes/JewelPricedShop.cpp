@@ -2,21 +2,16 @@
 #include "data/GameData.h"
 #include "data/Localization.h"
 #include "engine/base/Log.h"
-#include "engine/layout/LayoutLoader.h"
 #include "scenes/JewelShopDialog.h"
 #include "ui/DialogKit.h"
-#include "ui/ScaledLayer.h"
 
 JewelPricedShop::~JewelPricedShop() = default;
 
 bool JewelPricedShop::initShop(const char* layout, const JewelPack* packs) {
-    if (!initWithMask(true, eng::Color4B(0, 0, 0, 120))) return false;
     _layout = layout;
     _packs = packs;
-    setBackKeyEnabled(true);
-    _root = eng::LayoutLoader::createNode(layout);
+    _root = initWithLayout(layout, true);
     if (!_root) return false;
-    pro::ScaledLayer::addRootChild(this, _root, 0);
     DialogKit::bindButton(DialogKit::require(_root, "btn_close", layout), [this] { close(); });
     DialogKit::setTitleOutline(DialogKit::require(_root, "lbl_title", layout));
     for (int pack = 0; pack < PACK_COUNT; ++pack) {

@@ -2,14 +2,12 @@
 #include "cache/SoundManager.h"
 #include "data/Localization.h"
 #include "engine/base/Log.h"
-#include "engine/layout/LayoutLoader.h"
 #include "platform/FirebaseAnalyticsHelper.h"
 #include "platform/VumoBridge.h"
 #include "scenes/PendingGrants.h"
 #include "scenes/RewardFlight.h"
 #include "scenes/StoreProducts.h"
 #include "ui/DialogKit.h"
-#include "ui/ScaledLayer.h"
 
 namespace {
 constexpr const char* kLayout = "new/Scene/jewel_shop.csb";
@@ -30,11 +28,8 @@ JewelShopDialog* JewelShopDialog::create() {
 }
 
 bool JewelShopDialog::init() {
-    if (!initWithMask(true, eng::Color4B(0, 0, 0, 120))) return false;
-    setBackKeyEnabled(true);
-    _root = eng::LayoutLoader::createNode(kLayout);
+    _root = initWithLayout(kLayout, true);
     if (!_root) return false;
-    pro::ScaledLayer::addRootChild(this, _root, 0);
     _instance = this;
     DialogKit::bindButton(DialogKit::require(_root, "btn_close", kLayout), [this] { close(); });
     DialogKit::setTitleOutline(DialogKit::require(_root, "lbl_title", kLayout));

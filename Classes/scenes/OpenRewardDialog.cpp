@@ -2,12 +2,10 @@
 #include <algorithm>
 #include "core/BoosterType.h"
 #include "data/GameData.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/ImageView.h"
 #include "scenes/FirstBuyThingsDlg.h"
 #include "scenes/LevelSelectScene.h"
 #include "ui/DialogKit.h"
-#include "ui/ScaledLayer.h"
 
 namespace {
 constexpr const char* kLayout = "new/Scene/OpenRewardDlg.csb";
@@ -30,12 +28,9 @@ const char* OpenRewardDialog::imageForKind(int kind) {
 }
 
 bool OpenRewardDialog::initWithRewards(int count, const RewardItem* items) {
-    if (!initWithMask(true, eng::Color4B(0, 0, 0, 120))) return false;
     // The box must be claimed: the back key does not close it.
-    setBackKeyEnabled(false);
-    _root = eng::LayoutLoader::createNode(kLayout);
+    _root = initWithLayout(kLayout, false);
     if (!_root) return false;
-    pro::ScaledLayer::addRootChild(this, _root, 0);
     DialogKit::setTitleOutline(DialogKit::find(_root, "lbl_title"));
     _count = items ? std::clamp(count, 0, MAX_GIFTS) : 0;
     eng::Node* slots[MAX_GIFTS] = {};

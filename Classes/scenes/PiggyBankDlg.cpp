@@ -1,14 +1,12 @@
 #include "scenes/PiggyBankDlg.h"
 #include <algorithm>
 #include "data/GameData.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/LoadingBar.h"
 #include "platform/FirebaseAnalyticsHelper.h"
 #include "platform/VumoBridge.h"
 #include "scenes/RewardFlight.h"
 #include "scenes/StoreProducts.h"
 #include "ui/DialogKit.h"
-#include "ui/ScaledLayer.h"
 
 namespace {
 constexpr const char* kLayout = "new/Scene/PiggyBankDlg.csb";
@@ -28,11 +26,8 @@ PiggyBankDlg* PiggyBankDlg::create() {
 }
 
 bool PiggyBankDlg::init() {
-    if (!initWithMask(true, eng::Color4B(0, 0, 0, 120))) return false;
-    setBackKeyEnabled(true);
-    _root = eng::LayoutLoader::createNode(kLayout);
+    _root = initWithLayout(kLayout, true);
     if (!_root) return false;
-    pro::ScaledLayer::addRootChild(this, _root, 0);
     _instance = this;
     DialogKit::bindButton(DialogKit::require(_root, "btn_close", kLayout), [this] { close(); });
     DialogKit::setTitleOutline(DialogKit::find(_root, "lbl_title"));

@@ -6,7 +6,6 @@
 #include "core/GameClock.h"
 #include "data/GameData.h"
 #include "engine/base/Log.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
@@ -17,7 +16,6 @@
 #include "scenes/GetRewardDialog.h"
 #include "scenes/JewelShopDialog.h"
 #include "scenes/LevelSelectScene.h"
-#include "ui/ScaledLayer.h"
 #include "ui/Util.h"
 
 namespace {
@@ -66,11 +64,8 @@ QuestsDialog* QuestsDialog::create() {
 }
 
 bool QuestsDialog::init() {
-    if (!initWithMask(true, eng::Color4B(0, 0, 0, 120))) return false;
-    setBackKeyEnabled(true);
-    _root = eng::LayoutLoader::createNode(kLayout);
+    _root = initWithLayout(kLayout, true);
     if (!_root) return false;
-    pro::ScaledLayer::addRootChild(this, _root, 0);
 
     eng::Node* closeButton = child(_root, "btn_close");
     onClick(closeButton, [this, closeButton] {

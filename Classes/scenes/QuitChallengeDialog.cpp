@@ -1,8 +1,6 @@
 #include "scenes/QuitChallengeDialog.h"
-#include "engine/layout/LayoutLoader.h"
 #include "platform/FirebaseAnalyticsHelper.h"
 #include "ui/DialogKit.h"
-#include "ui/ScaledLayer.h"
 
 namespace {
 constexpr const char* kLayout = "new/Scene/ChallengeQuitDlg.csb";
@@ -19,10 +17,8 @@ QuitChallengeDialog* QuitChallengeDialog::create() {
 }
 
 bool QuitChallengeDialog::init() {
-    if (!initWithMask(true, eng::Color4B(0, 0, 0, 120))) return false;
-    _root = eng::LayoutLoader::createNode(kLayout);
+    _root = initWithLayout(kLayout, false);
     if (!_root) return false;
-    pro::ScaledLayer::addRootChild(this, _root, 0);
     DialogKit::setTitleOutline(DialogKit::require(_root, "lbl_title", kLayout));
     bindChoice(DialogKit::require(_root, "btn_return", kLayout), &_onReturn);
     bindChoice(DialogKit::require(_root, "btn_quit", kLayout), &_onQuit);

@@ -16,7 +16,6 @@
 #include "scenes/LevelSelectScene.h"
 #include "scenes/PrizeGrant.h"
 #include "ui/DialogKit.h"
-#include "ui/ScaledLayer.h"
 
 namespace {
 
@@ -53,10 +52,8 @@ SpinDialog* SpinDialog::create() {
 }
 
 bool SpinDialog::init() {
-    if (!initWithMask(true, eng::Color4B(0, 0, 0, 150))) return false;
-    _root = eng::LayoutLoader::createNode(kLayout);
+    _root = initWithLayout(kLayout, false, eng::Color4B(0, 0, 0, 150));
     if (!_root) return false;
-    pro::ScaledLayer::addRootChild(this, _root, 0);
     bindNodes();
 
     DialogKit::onClick(_btnClose, [this] { close(); });

@@ -2,11 +2,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include "data/GameData.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/LoadingBar.h"
 #include "scenes/LevelSelectScene.h"
 #include "ui/DialogKit.h"
-#include "ui/ScaledLayer.h"
 
 namespace {
 constexpr const char* kLayout = "new/Scene/WinStreakDlg.csb";
@@ -24,12 +22,9 @@ WinStreakDialog* WinStreakDialog::create() {
 }
 
 bool WinStreakDialog::initWithScene(LevelSelectScene* map) {
-    if (!initWithMask(true, eng::Color4B(0, 0, 0, 120))) return false;
-    setBackKeyEnabled(true);
     _map = map;
-    _root = eng::LayoutLoader::createNode(kLayout);
+    _root = initWithLayout(kLayout, true);
     if (!_root) return false;
-    pro::ScaledLayer::addRootChild(this, _root, 0);
     DialogKit::bindButton(DialogKit::find(_root, "btn_close"), [this] { close(); });
     DialogKit::setTitleOutline(DialogKit::find(_root, "lbl_title"));
     GameData* data = GameData::getInstance();

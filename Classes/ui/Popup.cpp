@@ -9,7 +9,9 @@
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
+#include "ui/ScaledLayer.h"
 
 using namespace eng;
 
@@ -27,7 +29,7 @@ float windowHeight() { return Director::getInstance()->getWinSize().height; }
 
 }  // namespace
 
-Popup* Popup::create() { return createWithMask(false, Color4B(0, 0, 0, 120)); }
+Popup* Popup::create() { return createWithMask(false, DEFAULT_MASK); }
 
 Popup* Popup::createWithMask(bool visible, const Color4B& color) {
     Popup* popup = new Popup();
@@ -50,6 +52,14 @@ bool Popup::initWithMask(bool visible, const Color4B& color) {
     _mask->setVisible(visible);
     addChild(_mask, MASK_Z_ORDER);
     return true;
+}
+
+Node* Popup::initWithLayout(const char* layout, bool backKeyCloses, const Color4B& mask) {
+    if (!initWithMask(true, mask)) return nullptr;
+    setBackKeyEnabled(backKeyCloses);
+    Node* root = LayoutLoader::createNode(layout);
+    if (root) pro::ScaledLayer::addRootChild(this, root, 0);
+    return root;
 }
 
 void Popup::show(Node* parent, int z, FiniteTimeAction* action) {

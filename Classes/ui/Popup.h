@@ -23,11 +23,16 @@ public:
     static constexpr int REASON_NONE = -1;
     static constexpr int REASON_BACK_KEY = -2;
     static constexpr int REASON_CLOSED = 0;
+    static constexpr eng::Color4B DEFAULT_MASK{0, 0, 0, 120};
 
     // A hidden mask of (0, 0, 0, 120).
     static Popup* create();
     static Popup* createWithMask(bool visible, const eng::Color4B& color);
     bool initWithMask(bool visible, const eng::Color4B& color);
+    // The opening most dialogs share: a shown mask, the back key as asked, and `layout` added as
+    // the root, scaled to the screen. Null when the layout cannot be read (the loader has
+    // logged why): such a dialog is not opened, since nothing in it could close it.
+    eng::Node* initWithLayout(const char* layout, bool backKeyCloses, const eng::Color4B& mask = DEFAULT_MASK);
 
     // `action` null: the default show action, or an instant show when that is null too.
     void show(eng::Node* parent, int z, eng::FiniteTimeAction* action = nullptr);

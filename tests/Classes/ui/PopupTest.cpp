@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 #include "support/LogCapture.h"
+#include "support/TestEnvironment.h"
 #include "Classes/ui/RecordingPopup.h"
 
 using namespace eng;
@@ -260,6 +261,47 @@ TEST_F(PopupTest, ShowWithoutParentDoesNothing) {
     app.step(kShowFrames);
     EXPECT_EQ(record.shown, 0);
     EXPECT_EQ(logs.count("no parent"), 1);
+}
+
+// A dialog that opens its own layout, as the shops and reward dialogs do.
+class LayoutPopup : public Popup {
+public:
+    static LayoutPopup* create() {
+        auto* popup = new LayoutPopup();
+        popup->autorelease();
+        return popup;
+    }
+};
+
+TEST(PopupLayoutTest, OpensTheLayoutAsItsRootOverAShownMaskOrRefusesAnUnreadableOne) {
+    HeadlessApp app;
+    TestEnvironment env;
+    env.writeDataFile("new/Scene/Broken.csb", "{ \"Content\": ");
+    struct Case {
+        const char* layout;
+        bool backKey;
+        Color4B mask;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"new/Scene/QuestDlg.csb", true, Color4B(0, 0, 0, 120), true},
+        {"new/Scene/QuestDlg.csb", false, Color4B(0, 0, 0, 150), true},
+        {"new/Scene/Broken.csb", true, Color4B(0, 0, 0, 120), false},
+        {"new/Scene/NoSuchDialog.csb", true, Color4B(0, 0, 0, 120), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        LayoutPopup* popup = LayoutPopup::create();
+        Node* root = popup->initWithLayout(c.layout, c.backKey, c.mask);
+        EXPECT_EQ(root != nullptr, c.opens);
+        if (!root) continue;
+        EXPECT_NE(root->getParent(), nullptr);
+        EXPECT_NE(root->getChildrenCount(), 0u);
+        ASSERT_NE(popup->getMask(), nullptr);
+        EXPECT_TRUE(popup->getMask()->isVisible());
+        EXPECT_EQ(popup->getMask()->getOpacity(), c.mask.a);
+        EXPECT_EQ(popup->isBackKeyEnabled(), c.backKey);
+    }
 }
 
 }  // namespace
