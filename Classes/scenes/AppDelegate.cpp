@@ -2,12 +2,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include "bubbles/SpawnManager.h"
 #include "cache/SoundManager.h"
+#include "cache/spine/SpineDataManager.h"
 #include "core/GameClock.h"
+#include "core/GameState.h"
+#include "data/AchievementManager.h"
 #include "data/GameData.h"
+#include "data/Localization.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/SettingsStore.h"
 #include "gameplay/GamePlayLayer.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
@@ -19,6 +25,19 @@
 AppDelegate::AppDelegate(const Launch& launch) : _launch(launch) {}
 
 AppDelegate::~AppDelegate() { VumoBridge::setHost(nullptr); }
+
+void AppDelegate::releaseServices() {
+    SoundManager::getInstance()->setMusicStop();
+    SpawnManager::destroyInstance();
+    LevelManager::destroyInstance();
+    AchievementManager::destroyInstance();
+    GameData::destroyInstance();
+    Localization::destroyInstance();
+    SoundManager::destroyInstance();
+    SpineDataManager::destroyInstance();
+    eng::SettingsStore::destroyInstance();
+    GameState::reset();
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     if (!eng::Director::getInstance()) {

@@ -45,6 +45,13 @@ public:
     // 0 when there are no levels at all or the requested level does not exist.
     int getFirstLevel() const;
 
+    // Drops what the game keeps beyond its scenes (the level list, the player's data and
+    // achievements, texts, sounds, skeletons, the settings store), so a later start begins
+    // afresh. Call it once the scenes are gone: their destructors still save through these.
+    // Every user of the settings store goes before the store, and the sound manager before the
+    // audio backend its music belongs to.
+    static void releaseServices();
+
 private:
     void setUpDirector();
     bool runFirstScene();

@@ -3,22 +3,14 @@
 #include <cstdlib>
 #include <typeinfo>
 #include "board/Board.h"
-#include "bubbles/SpawnManager.h"
-#include "cache/SoundManager.h"
-#include "cache/spine/SpineDataManager.h"
 #include "core/GameState.h"
-#include "data/AchievementManager.h"
-#include "data/GameData.h"
-#include "data/Localization.h"
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Widget.h"
 #include "level/Level.h"
-#include "level/LevelManager.h"
 #include "platform/VumoBridge.h"
 #include "scenes/AppDelegate.h"
 #include "sim/GameDriverHost.h"
@@ -106,22 +98,6 @@ bool matchesPath(const eng::Node* node, const std::string& path) {
 
 bool onScreen(const eng::Vec2& at) { return at.x >= 0 && at.x <= DESIGN_WIDTH && at.y >= 0 && at.y <= DESIGN_HEIGHT; }
 
-// Everything a run creates that outlives its scenes, dropped so the next run starts afresh;
-// the scenes go first so their destructors still find the services they unregister from.
-void shutDownGame() {
-    if (SoundManager* sound = SoundManager::getInstance()) sound->setMusicStop();
-    SpawnManager::destroyInstance();
-    LevelManager::destroyInstance();
-    AchievementManager::destroyInstance();
-    GameData::destroyInstance();
-    Localization::destroyInstance();
-    SoundManager::destroyInstance();
-    SpineDataManager::destroyInstance();
-    eng::SettingsStore::destroyInstance();
-    GameState::reset();
-    GameClock::clearFake();
-}
-
 }  // namespace
 
 GameDriver::GameDriver(eng::Director& director, std::function<bool(const std::string&)> picture)
@@ -138,7 +114,8 @@ GameDriver::~GameDriver() {
         _director.replaceScene(eng::Scene::create());
         _director.mainLoop(FRAME_SECONDS);
         _app.reset();
-        shutDownGame();
+        AppDelegate::releaseServices();
+        GameClock::clearFake();
     }
 }
 

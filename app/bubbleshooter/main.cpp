@@ -7,19 +7,12 @@
 #include "AppPaths.h"
 #include "CommandLine.h"
 #include "board/Board.h"
-#include "bubbles/SpawnManager.h"
-#include "cache/SoundManager.h"
-#include "cache/spine/SpineDataManager.h"
-#include "data/AchievementManager.h"
-#include "data/GameData.h"
-#include "data/Localization.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlMixerAudioBackend.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/sdl/SdlWindowApp.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
-#include "engine/storage/SettingsStore.h"
 #include "gameplay/GamePlayLayer.h"
 #include "level/LevelManager.h"
 #include "scenes/AppDelegate.h"
@@ -91,20 +84,11 @@ bool levelExists(int level) {
 
 // The game's process-wide state goes before the window app takes the Director down, so every
 // node they hold is released into a live engine.
-// The sound manager goes before the audio backend its music id belongs to, and every user of
-// the settings store before the store.
 void shutDownGame() {
     // A level left by closing the window still saves on its way out (an armed rocket goes
     // back to the stock), so its scene goes while the player data is alive.
     eng::Director::getInstance()->releaseScenes();
-    SpawnManager::destroyInstance();
-    LevelManager::destroyInstance();
-    AchievementManager::destroyInstance();
-    GameData::destroyInstance();
-    Localization::destroyInstance();
-    SoundManager::destroyInstance();
-    SpineDataManager::destroyInstance();
-    eng::SettingsStore::destroyInstance();
+    AppDelegate::releaseServices();
 }
 
 // Every level attempt played in the window writes its input log into replays/ in the data

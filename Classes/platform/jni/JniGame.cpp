@@ -1,23 +1,16 @@
 #include "platform/jni/JniGame.h"
 #include <memory>
 #include <mutex>
-#include "bubbles/SpawnManager.h"
-#include "cache/SoundManager.h"
-#include "cache/spine/SpineDataManager.h"
-#include "core/GameState.h"
-#include "data/AchievementManager.h"
 #include "data/GameData.h"
-#include "data/Localization.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/SettingsStore.h"
 #include "gameplay/GamePlayLayer.h"
 #include "level/Level.h"
-#include "level/LevelManager.h"
 #include "platform/NativeEntry.h"
 #include "platform/VumoBridge.h"
+#include "scenes/AppDelegate.h"
 #include "sim/GameDriver.h"
 
 namespace {
@@ -44,20 +37,6 @@ Run& run() {
 void setGate(bool open) {
     std::lock_guard<std::mutex> lock(gateMutex());
     gOpen = open;
-}
-
-// What outlives the scenes, dropped so a later start begins afresh.
-void dropSingletons() {
-    if (SoundManager* sound = SoundManager::getInstance()) sound->setMusicStop();
-    SpawnManager::destroyInstance();
-    LevelManager::destroyInstance();
-    AchievementManager::destroyInstance();
-    GameData::destroyInstance();
-    Localization::destroyInstance();
-    SoundManager::destroyInstance();
-    SpineDataManager::destroyInstance();
-    eng::SettingsStore::destroyInstance();
-    GameState::reset();
 }
 
 }  // namespace
@@ -150,7 +129,7 @@ void JniGame::destroy() {
     run().app->step();
     director.replaceScene(eng::Scene::create());
     run().app->step();
-    dropSingletons();
+    AppDelegate::releaseServices();
     std::lock_guard<std::mutex> lock(gateMutex());
     run().app.reset();
 }
