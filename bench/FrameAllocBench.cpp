@@ -160,7 +160,7 @@ void BM_FrameSteady(benchmark::State& state) {
     scene.app().step(10);
     FrameCounts counts;
     for (auto _ : state) {
-        benchsupport::AllocationScope scope;
+        benchsupport::FrameScope scope;
         scene.app().step();
         counts.add(scope.count());
     }
@@ -208,7 +208,7 @@ void BM_FrameShotTurn(benchmark::State& state) {
         // frame is reported on its own.
         FrameCounts& into = turns == 0 ? firstTurn : counts;
         for (int frame = 0; frame < TURN_FRAME_CAP; ++frame) {
-            benchsupport::AllocationScope scope;
+            benchsupport::FrameScope scope;
             scene->app().step();
             into.add(scope.count());
             if (scene->readyToShoot() || scene->levelOver()) break;
