@@ -2,8 +2,10 @@
 # How much faster than real time the simulator plays: every shipped level (or a range) by the
 # exact bot, `bubble-sim --level N --seed S --bot --runs R`, one process per level, several at
 # once. Each process's game time (the summary's simSeconds) is set against that same process's
-# own CPU time (user + system, from /usr/bin/time), which counts the program's start, the
-# level's loading and every run's set-up and tear-down; its wall time is printed beside it.
+# own CPU time (user + system, from the rusage wait4 returns for it, in microseconds), which
+# counts the program's start, the level's loading and every run's set-up and tear-down; its
+# wall time is printed beside it. (/usr/bin/time prints CPU time in hundredths of a second: a
+# short level of 0.15 s would move by 7 % from that rounding alone.)
 # CPU time is the yardstick because processes that share the cores wait for them: a process's
 # wall time then says more about the machine's load than about the simulator. With --jobs 1
 # on a quiet machine the two agree.
@@ -54,11 +56,25 @@ trap 'rm -rf "$scratch"' EXIT
 cp "$sim" "$scratch/bubble-sim"
 sim=$scratch/bubble-sim
 
+# Runs a program (argv[2:]) and writes its user, system and wall seconds to argv[1], to the
+# microsecond: the child's own rusage from wait4, so the Python around it is not counted.
+RUSAGE_TIMER='
+import os, sys, time
+start = time.monotonic()
+pid = os.posix_spawn(sys.argv[2], sys.argv[2:], os.environ)
+_, status, usage = os.wait4(pid, 0)
+wall = time.monotonic() - start
+with open(sys.argv[1], "w") as out:
+    out.write("%.6f %.6f %.6f\n" % (usage.ru_utime, usage.ru_stime, wall))
+sys.exit(os.waitstatus_to_exitcode(status))
+'
+export RUSAGE_TIMER
+
 # One level: its summary line and its CPU and wall seconds, as one tab-separated line.
 play_level() {
     local level=$1 sim=$2 runs=$3 seed=$4 scratch=$5
     local timing=$scratch/time-$level summary
-    if ! summary=$(/usr/bin/time -f '%U %S %e' -o "$timing" "$sim" --level "$level" --seed "$seed" --bot \
+    if ! summary=$(python3 -c "$RUSAGE_TIMER" "$timing" "$sim" --level "$level" --seed "$seed" --bot \
                    --runs "$runs" 2>"$scratch/err-$level"); then
         echo "FAIL $level $(tail -1 "$scratch/err-$level")"
         return 0
@@ -67,8 +83,8 @@ play_level() {
     game=$(sed -n 's/.*simSeconds=\([0-9.]*\).*/\1/p' <<<"$summary")
     read -r user sys wall <"$timing"
     awk -v l="$level" -v g="$game" -v u="$user" -v s="$sys" -v w="$wall" 'BEGIN {
-        cpu = u + s; if (cpu < 0.01) cpu = 0.01; if (w < 0.01) w = 0.01;
-        printf "%d\t%.1f\t%.2f\t%.2f\t%.0f\t%.0f\n", l, g, cpu, w, g / cpu, g / w }'
+        cpu = u + s; if (cpu < 1e-6) cpu = 1e-6; if (w < 1e-6) w = 1e-6;
+        printf "%d\t%.1f\t%.4f\t%.4f\t%.0f\t%.0f\n", l, g, cpu, w, g / cpu, g / w }'
 }
 export -f play_level
 
