@@ -1,5 +1,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include "engine/base/Log.h"
 #include "engine/particles/ParticleConfigCache.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 // A particle drawn with a zero or negative life would never be seen; keep it for one instant.
 constexpr float kShortestLife = 1e-3f;
+// Runs of distinct update dts kept for the next draw before they are applied anyway.
+constexpr std::size_t kMaxPendingRuns = 64;
 
 // FNV-1a: the same file always starts its generator at the same place.
 uint64_t seedFor(const std::string& text) {
@@ -86,6 +89,8 @@ void ParticleSystem::stopSystem() {
 
 void ParticleSystem::resetSystem() {
     _particles.clear();
+    _pending.clear();
+    _steps = 0;
     _active = true;
     _elapsed = 0.0f;
     _emitCounter = 0.0f;
@@ -106,13 +111,45 @@ void ParticleSystem::simulate(float dt) {
             _particles.pop_back();
             continue;
         }
-        p.velocity += _config.gravity * dt;
-        p.position += p.velocity * dt;
-        for (int c = 0; c < 4; ++c) p.color[c] = std::clamp(p.color[c] + p.colorDelta[c] * dt, 0.0f, 255.0f);
-        p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
-        p.rotation += p.rotationDelta * dt;
         ++i;
     }
+    if (_particles.empty()) {
+        // Nobody is left to move: what was pending is owed to no one.
+        _pending.clear();
+        _steps = 0;
+        return;
+    }
+    // Compared bit for bit: a -0 step must be applied as -0.
+    if (_pending.empty() || std::bit_cast<uint32_t>(_pending.back().dt) != std::bit_cast<uint32_t>(dt)) {
+        // Many distinct dts (a window whose frames vary, never drawn) would grow the list:
+        // apply them instead once it is long.
+        if (_pending.size() >= kMaxPendingRuns) catchUp();
+        _pending.push_back(PendingSteps{dt, 0});
+    }
+    ++_pending.back().count;
+    ++_steps;
+}
+
+void ParticleSystem::move(Particle& p, float dt) const {
+    p.velocity += _config.gravity * dt;
+    p.position += p.velocity * dt;
+    for (int c = 0; c < 4; ++c) p.color[c] = std::clamp(p.color[c] + p.colorDelta[c] * dt, 0.0f, 255.0f);
+    p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
+    p.rotation += p.rotationDelta * dt;
+}
+
+void ParticleSystem::catchUp() {
+    for (Particle& p : _particles) {
+        uint64_t first = 0;
+        for (const PendingSteps& run : _pending) {
+            const uint64_t end = first + run.count;
+            for (uint64_t step = std::max(first, p.movedUpTo); step < end; ++step) move(p, run.dt);
+            first = end;
+        }
+        p.movedUpTo = 0;
+    }
+    _pending.clear();
+    _steps = 0;
 }
 
 void ParticleSystem::emitDue(float dt) {
@@ -151,6 +188,8 @@ void ParticleSystem::emit() {
         p.colorDelta[i] = (float(to[i]) - float(from[i])) / p.timeToLive;
     }
     p.birth = birthTransform();
+    // Born after this update's motion: its own starts with the next update.
+    p.movedUpTo = _steps;
     _particles.push_back(p);
 }
 
@@ -182,6 +221,7 @@ void ParticleSystem::finish() {
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
+    catchUp();
     const AffineTransform parentToWorld = nodeToWorld.after(getNodeToParentTransform().inverted());
     const Rect source = _texture ? Rect(0.0f, 0.0f, float(_texture->getPixelsWide()), float(_texture->getPixelsHigh()))
                                  : Rect::ZERO;

@@ -18,6 +18,12 @@ namespace eng {
 // its last particle has died (`setAutoRemoveOnFinish`); the removal happens in its own
 // update and keeps the system alive until the end of the frame, so a caller holding it
 // from the same frame is safe.
+// Each update counts down every particle's life, emits and removes the dead at once (so the
+// count, the draws from the generator and the removal frame never wait for a draw), but the
+// motion, colour, size and spin of the living are integrated only when the system is drawn:
+// the steps since the last draw are kept (as runs of equal dt) and played then, particle by
+// particle, in the same order and arithmetic as eager updates would have. A headless run,
+// which never draws, then never moves a particle.
 class ParticleSystem : public Node {
 public:
     // Null, with one log line naming the file and the fault, for a missing or invalid file.
@@ -65,11 +71,21 @@ private:
         float rotation = 0.0f, rotationDelta = 0.0f;
         float timeToLive = 0.0f;
         AffineTransform birth;
+        // Steps (counted from _firstPendingStep's base) whose motion is already applied.
+        uint64_t movedUpTo = 0;
+    };
+    // `count` updates in a row with the same dt, not yet applied to the particles' motion.
+    struct PendingSteps {
+        float dt;
+        uint64_t count;
     };
 
     void emit();
     void emitDue(float dt);
     void simulate(float dt);
+    // Applies the pending steps to every living particle's motion.
+    void catchUp();
+    void move(Particle& p, float dt) const;
     AffineTransform birthTransform() const;
     AffineTransform particleToWorld(const Particle& particle, const AffineTransform& nodeToWorld,
                                     const AffineTransform& parentToWorld) const;
@@ -79,6 +95,10 @@ private:
     ParticleRandom _random;
     RefPtr<Texture2D> _texture;
     std::vector<Particle> _particles;
+    std::vector<PendingSteps> _pending;
+    // Updates since the particles were last caught up; a particle born since then starts at
+    // the step of its birth.
+    uint64_t _steps = 0;
     float _elapsed = 0.0f;
     float _emitCounter = 0.0f;
     bool _active = true;

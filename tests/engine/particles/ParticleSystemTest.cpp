@@ -24,7 +24,33 @@ const char* kBurst = R"({ "texture": "fx/star.png", "duration": 0.5, "maxParticl
 const char* kStill = R"({ "texture": "fx/star.png", "duration": -1, "maxParticles": 1,
   "emissionRate": 1000, "life": 10, "speed": 0, "startSize": 10 })";
 
+// Varied lives, sizes, spins, colours and a sideways pull: every part of a particle's motion.
+const char* kSwirl = R"({ "texture": "fx/star.png", "duration": 0.4, "maxParticles": 30,
+  "life": 0.3, "lifeVar": 0.2, "speed": 150, "speedVar": 50, "angle": 90, "angleVar": 180,
+  "gravity": [40, -200], "posVar": [6, 3], "startSize": 20, "startSizeVar": 5, "endSize": 2,
+  "startSpin": 0, "startSpinVar": 90, "endSpin": 360, "endSpinVar": 30,
+  "startColor": [250, 200, 100, 255], "endColor": [10, 40, 255, 0] })";
+
 Vec2 centre(const Quad& quad) { return (quad.bl + quad.tr) * 0.5f; }
+
+std::vector<RecordingRenderer::TextureCall> drawOf(ParticleSystem& system) {
+    RecordingRenderer recorder;
+    system.draw(recorder, AffineTransform::IDENTITY, DrawState());
+    return recorder.textures;
+}
+
+void expectSameDraw(const std::vector<RecordingRenderer::TextureCall>& late,
+                    const std::vector<RecordingRenderer::TextureCall>& eager) {
+    ASSERT_EQ(late.size(), eager.size());
+    for (std::size_t i = 0; i < late.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Quad& a = late[i].quad;
+        const Quad& b = eager[i].quad;
+        // Exact: the same arithmetic in the same order, not merely close.
+        EXPECT_TRUE(a.bl == b.bl && a.br == b.br && a.tl == b.tl && a.tr == b.tr);
+        EXPECT_TRUE(late[i].color == eager[i].color);
+    }
+}
 
 class ParticleSystemTest : public ::testing::Test {
 protected:
@@ -32,6 +58,7 @@ protected:
         env.writeDataFile("fx/star.png", makePng(16, 16));
         env.writeDataFile("fx/burst.plist", kBurst);
         env.writeDataFile("fx/still.plist", kStill);
+        env.writeDataFile("fx/swirl.plist", kSwirl);
         scene = Scene::create();
         app.runScene(scene);
     }
@@ -152,6 +179,77 @@ TEST_F(ParticleSystemTest, PositionTypeDecidesWhetherParticlesFollowTheEmitter) 
         EXPECT_FLOAT_EQ(centre(recorder.textures[0].quad).x, c.expectedX);
         holder->removeFromParent();
     }
+}
+
+// Nothing draws a headless run, so particles move only when drawn; drawn late they must sit
+// exactly where particles drawn after every update sit, and live, die and end on the same
+// updates (the count and the end never wait for a draw).
+TEST_F(ParticleSystemTest, ParticlesDrawnLateSitExactlyWhereParticlesDrawnEveryUpdateSit) {
+    struct Case {
+        const char* name;
+        std::vector<float> dts;
+        unsigned drawEvery;  // updates between the late system's draws (0: only at the end)
+    };
+    // Each ends while particles still live (burst: lives to 0.75 s; swirl: to 0.9 s at most).
+    std::vector<float> steady(40, 1.0f / 60.0f);
+    std::vector<float> uneven;
+    for (int i = 0; i < 30; ++i) uneven.push_back(i % 3 == 0 ? 1.0f / 30.0f : i % 5 == 0 ? 0.0f : 1.0f / 60.0f);
+    // More distinct steps than are kept for a draw: the oldest are applied on the way.
+    std::vector<float> distinct;
+    for (int i = 0; i < 150; ++i) distinct.push_back(0.002f + float(i) * 0.00001f);
+    const Case cases[] = {{"steady", steady, 7}, {"steady, drawn at the end", steady, 0},
+                          {"uneven", uneven, 4}, {"distinct", distinct, 0}};
+    for (const char* file : {"fx/burst.plist", "fx/swirl.plist"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(file) + ", " + c.name);
+            RefPtr<ParticleSystem> late(ParticleSystem::create(file));
+            RefPtr<ParticleSystem> eager(ParticleSystem::create(file));
+            ASSERT_TRUE(late && eager);
+            late->setPosition(120, 340);
+            eager->setPosition(120, 340);
+            bool drewSome = false;
+            for (std::size_t i = 0; i < c.dts.size(); ++i) {
+                late->update(c.dts[i]);
+                eager->update(c.dts[i]);
+                const std::vector<RecordingRenderer::TextureCall> eagerDraw = drawOf(*eager);
+                ASSERT_EQ(late->getParticleCount(), eager->getParticleCount()) << "update " << i;
+                ASSERT_EQ(late->isActive(), eager->isActive()) << "update " << i;
+                const bool last = i + 1 == c.dts.size();
+                if (last || (c.drawEvery > 0 && (i + 1) % c.drawEvery == 0)) {
+                    SCOPED_TRACE(i);
+                    expectSameDraw(drawOf(*late), eagerDraw);
+                    drewSome = drewSome || !eagerDraw.empty();
+                }
+            }
+            EXPECT_TRUE(drewSome);
+        }
+    }
+}
+
+TEST_F(ParticleSystemTest, AnUndrawnSystemEndsAndRemovesItselfOnTheUpdateADrawnOneDoes) {
+    Node* holders[2] = {Node::create(), Node::create()};
+    ParticleSystem* systems[2] = {ParticleSystem::create("fx/swirl.plist"), ParticleSystem::create("fx/swirl.plist")};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(systems[i]);
+        holders[i]->addChild(systems[i]);
+        scene->addChild(holders[i]);
+    }
+    // Only the second is ever drawn.
+    holders[0]->setVisible(false);
+    RecordingRenderer recorder;
+    app.director().setRenderer(&recorder);
+    int removedAt[2] = {-1, -1};
+    for (int frame = 1; frame <= 60 && (removedAt[0] < 0 || removedAt[1] < 0); ++frame) {
+        app.step(1);
+        for (int i = 0; i < 2; ++i) {
+            if (removedAt[i] < 0 && holders[i]->getChildrenCount() == 0) removedAt[i] = frame;
+        }
+    }
+    EXPECT_FALSE(recorder.textures.empty());
+    // 0.4 s of emission and lives up to 0.5 s: gone between 0.4 and 0.9 s.
+    EXPECT_GT(removedAt[1], 24);
+    EXPECT_LE(removedAt[1], 55);
+    EXPECT_EQ(removedAt[0], removedAt[1]);
 }
 
 }  // namespace
