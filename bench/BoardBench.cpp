@@ -265,7 +265,7 @@ void BM_ShotTurnOnFullBoard(benchmark::State& state) {
         Board* board = field->board;
         board->unscheduleUpdate();
         auto countedStep = [&] {
-            const benchsupport::AllocationScope frame;
+            benchsupport::FrameScope frame;
             app.step();
             const benchsupport::AllocationScope boardPart;
             board->update(FRAME_STEP);

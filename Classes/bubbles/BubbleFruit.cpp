@@ -5,7 +5,7 @@
 #include "engine/physics/PhysicsBody.h"
 
 namespace {
-const char* const FRUIT_IMAGES[BUBBLE_COLOR_COUNT] = {
+constexpr const char* FRUIT_IMAGES[BUBBLE_COLOR_COUNT] = {
     "",
     "bubbles/caomei.png",
     "bubbles/pinguo.png",
@@ -33,8 +33,12 @@ const char* BubbleFruit::getFruitImage(BubbleColor value) {
 bool BubbleFruit::initWithColor(BubbleColor newColor, Board* newBoard) {
     board = newBoard;
     color = newColor;
-    const char* image = getFruitImage(newColor);
-    if (*image) setSpriteFrame(std::string(image));
+    // The names as strings made once: a fruit is spawned for every dropped bubble.
+    static const std::string names[BUBBLE_COLOR_COUNT] = {
+        FRUIT_IMAGES[0], FRUIT_IMAGES[1], FRUIT_IMAGES[2], FRUIT_IMAGES[3], FRUIT_IMAGES[4], FRUIT_IMAGES[5],
+    };
+    const int index = static_cast<int>(newColor);
+    if (isValidBubbleColor(index) && !names[index].empty()) setSpriteFrame(names[index]);
     return true;
 }
 

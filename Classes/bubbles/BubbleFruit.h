@@ -10,6 +10,8 @@ public:
     Board* board = nullptr;
     BubbleColor color = BubbleColor::None;
     bool returned = false;
+    // Waiting in the spawn manager's pool: a second return must not queue it twice.
+    bool pooled = false;
 
     static BubbleFruit* create();
     // Sprite-frame name of the fruit of `color`; "" for None and out-of-range colours.

@@ -77,11 +77,12 @@ int SpawnManager::getPooledCount(int pool) const {
 }
 
 void SpawnManager::resetMotion(eng::Node* node) {
-    eng::PhysicsBody* body = node->getPhysicsBody();
-    if (!body) return;
-    body->setVelocity(eng::Vec2::ZERO);
-    body->setAngularVelocity(0.0f);
-    body->resetForces();
+    if (eng::PhysicsBody* body = node->getPhysicsBody()) body->resetMotion();
+}
+
+void SpawnManager::reservePool(int pool, int count) {
+    Queue<eng::Ref*>& queue = pools[pool];
+    if (count > queue.capacity) queue.setSize(count);
 }
 
 // --- bubbles ----------------------------------------------------------------------------------
@@ -196,11 +197,20 @@ BubbleFruit* SpawnManager::spawnFruit(BubbleColor color, Board* board) {
         if (!fruit) return nullptr;
         adopt(fruit);
     }
+    // A fruit is pooled when it leaves the scene; one returned while still on a parent must
+    // not be shown in two places.
+    if (fruit->getParent()) BubbleSprite::leaveSceneForPool(fruit);
     fruit->initWithColor(color, board);
     fruit->removeAllChildren();
     fruit->returned = false;
+    fruit->pooled = false;
+    fruit->setPosition(eng::Vec2::ZERO);
     fruit->setRotation(0.0f);
+    fruit->setScale(1.0f);
+    fruit->setOpacity(255);
+    fruit->setColor(eng::Color3B::WHITE);
     fruit->setVisible(true);
+    if (eng::PhysicsBody* body = fruit->getPhysicsBody()) body->setEnabled(false);
     resetMotion(fruit);
     return fruit;
 }
@@ -208,7 +218,38 @@ BubbleFruit* SpawnManager::spawnFruit(BubbleColor color, Board* board) {
 BubbleFruit* SpawnManager::createFruit() { return BubbleFruit::create(); }
 
 void SpawnManager::returnFruit(BubbleFruit* fruit) {
-    if (fruit) pools[FRUIT_POOL].push(fruit);
+    if (!fruit || fruit->pooled) return;
+    fruit->pooled = true;
+    pools[FRUIT_POOL].push(fruit);
+}
+
+void SpawnManager::reserveFruits(int count) {
+    reservePool(FRUIT_POOL, count);
+    while (pools[FRUIT_POOL].count < count) {
+        BubbleFruit* fruit = createFruit();
+        if (!fruit) return;
+        adopt(fruit);
+        fruit->returned = true;
+        returnFruit(fruit);
+    }
+}
+
+void SpawnManager::reserveBodies(int count, BodyMaker make) {
+    reservePool(BODY_POOL, count);
+    while (pools[BODY_POOL].count < count) {
+        eng::PhysicsBody* body = make ? make() : nullptr;
+        if (!body) return;
+        // The pool's own reference, handed on by takeBody.
+        body->retain();
+        pools[BODY_POOL].push(body);
+    }
+}
+
+eng::PhysicsBody* SpawnManager::takeBody(BodyMaker make) {
+    auto* body = static_cast<eng::PhysicsBody*>(pools[BODY_POOL].pop());
+    if (!body) return make ? make() : nullptr;
+    body->autorelease();
+    return body;
 }
 
 eng::Label* SpawnManager::createScoreLabel(int n) {

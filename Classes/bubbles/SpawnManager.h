@@ -10,6 +10,7 @@
 namespace eng {
 class Label;
 class Node;
+class PhysicsBody;
 }
 class Board;
 class BubbleFruit;
@@ -31,10 +32,14 @@ public:
     using BubbleCreator = BubbleSprite* (*)();
     using OverlapCreator = BubbleOverlap* (*)();
 
-    // Pools 0..26 by BubbleType (20..22 hold overlays; 0 is never used), then fruits, labels.
+    using BodyMaker = eng::PhysicsBody* (*)();
+
+    // Pools 0..26 by BubbleType (20..22 hold overlays; 0 is never used), then fruits, labels
+    // and never-used falling bodies.
     static constexpr int FRUIT_POOL = 27;
     static constexpr int LABEL_POOL = 28;
-    static constexpr int POOL_COUNT = 29;
+    static constexpr int BODY_POOL = 29;
+    static constexpr int POOL_COUNT = 30;
     static constexpr int PRELOADED_LABELS = 8;
     static constexpr float SCORE_LABEL_SCALE = 1.7f;
     static constexpr const char* SCORE_FONT = "new/fonts/pangci_bai.fnt";
@@ -65,10 +70,23 @@ public:
     BubbleOverlap* createBubbleOverlap(BubbleType type);
     void returnBubbleOverlap(BubbleOverlap* overlap);
 
+    // From the pool or newly made (and retained), shown in the colour's fruit, with nothing of
+    // a previous use: no parent, children, actions or timers, at the origin, upright, scale 1,
+    // opaque, untinted, visible, its body (kept from an earlier fall) still and disabled.
     BubbleFruit* spawnFruit(BubbleColor color, Board* board);
     // New and autoreleased; spawnFruit retains what it makes.
     BubbleFruit* createFruit();
     void returnFruit(BubbleFruit* fruit);
+    // Makes fruits until `count` wait in the pool, so that a drop of many bubbles (a win drops
+    // the whole board) spawns no node in its frame; the level scene calls it once it is built.
+    void reserveFruits(int count);
+
+    // Falling bodies made by `make` and never used, until `count` wait in the pool. Every body
+    // of the pool must come from the same `make`.
+    void reserveBodies(int count, BodyMaker make);
+    // A never-used body from the pool, or a new one from `make`; autoreleased either way, as a
+    // new body is. A body taken is the caller's: it does not come back to the pool.
+    eng::PhysicsBody* takeBody(BodyMaker make);
 
     // A retained label of n in the score font, centred, scaled 1.7; null when the font is missing.
     eng::Label* createScoreLabel(int n);
@@ -97,6 +115,8 @@ private:
     static bool isOverlapPool(int type);
     void prepareBubble(BubbleSprite* bubble, BubbleKind kind, Board* board);
     static void resetMotion(eng::Node* node);
+    // Room in the pool's queue for `count` waiting objects, so that returning them all grows nothing.
+    void reservePool(int pool, int count);
 
     // Takes the one lifelong reference of a newly made object.
     void adopt(eng::Ref* object);

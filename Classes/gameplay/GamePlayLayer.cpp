@@ -112,6 +112,7 @@ bool GamePlayLayer::init() {
     loadFromCsb();
     createBoard();
     if (!board) return false;
+    reserveFallingNodes();
     scoreLayer = eng::Layer::create();
     addChild(scoreLayer, SCORE_Z_ORDER);
     labelEffectLayer = LabelEffectLayer::create();

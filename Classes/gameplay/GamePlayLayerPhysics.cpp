@@ -1,6 +1,7 @@
 #include "board/Board.h"
 #include "bubbles/BubbleFruit.h"
 #include "bubbles/BubbleSprite.h"
+#include "bubbles/SpawnManager.h"
 #include "cache/SoundManager.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
@@ -29,14 +30,29 @@ void postToMainThread(std::function<void()> work) {
     eng::Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(work));
 }
 
+// The two fruits waiting in the bonus-time cannon, besides the board's.
+constexpr int CANNON_FRUITS = 2;
+
+eng::PhysicsBody* newFallingBody() { return eng::PhysicsBody::createCircle(BODY_RADIUS, BODY_MATERIAL); }
+
+// A node that falls for the first time gets a body made before play (the same as a new one),
+// at the moment a new one would be made, so the solver meets its bodies in the same order.
 eng::PhysicsBody* makeFallingBody(eng::Node* node) {
     eng::PhysicsBody* body = node->getPhysicsBody();
     if (body) return body;
-    body = eng::PhysicsBody::createCircle(BODY_RADIUS, BODY_MATERIAL);
+    body = SpawnManager::getInstance()->takeBody(newFallingBody);
     node->setPhysicsBody(body);
     return body;
 }
 }  // namespace
+
+void GamePlayLayer::reserveFallingNodes() {
+    // A win drops the whole board at once.
+    const int count = board->getBubbleCount() + CANNON_FRUITS;
+    spawnManager->reserveFruits(count);
+    spawnManager->reserveBodies(count, newFallingBody);
+    effectLayer->reserveChildren(static_cast<std::size_t>(count));
+}
 
 void GamePlayLayer::addBubbleOrFruit(eng::Node* node, const eng::Vec2& position, float scale, PhysicsTag tag) {
     if (!node) return;

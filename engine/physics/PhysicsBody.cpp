@@ -212,6 +212,14 @@ void PhysicsBody::resetForces() {
     _torque = 0.0f;
 }
 
+void PhysicsBody::resetMotion() {
+    _pendingImpulse = Vec2::ZERO;
+    _pendingAngularImpulse = 0.0f;
+    setVelocity(Vec2::ZERO);
+    setAngularVelocity(0.0f);
+    resetForces();
+}
+
 // --- node and world --------------------------------------------------------------------------
 
 void PhysicsBody::attachToNode(Node* node) {

@@ -99,6 +99,9 @@ public:
     // forces add up and keep acting on every step until resetForces().
     void applyForce(const Vec2& force, const Vec2& offset = Vec2::ZERO);
     void resetForces();
+    // Stops the body as if it were new: no velocity, no spin, no standing forces and no
+    // impulse still waiting for a solver body (a pooled node's body starts its next use still).
+    void resetMotion();
 
     // --- node and world ----------------------------------------------------------------------
     Node* getNode() const { return _node; }

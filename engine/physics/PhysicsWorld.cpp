@@ -138,16 +138,17 @@ void PhysicsWorld::deferChanges(PhysicsBody* body) {
 }
 
 void PhysicsWorld::applyDeferred() {
-    std::vector<b2Body*> doomed;
-    doomed.swap(_doomed);
-    for (b2Body* solverBody : doomed) _solver->DestroyBody(solverBody);
-    std::vector<PhysicsBody*> deferred;
-    deferred.swap(_deferred);
-    for (PhysicsBody* body : deferred) {
+    // The solver is unlocked here, so nothing joins either list while its copy is walked.
+    _doomedDraining.swap(_doomed);
+    for (b2Body* solverBody : _doomedDraining) _solver->DestroyBody(solverBody);
+    _doomedDraining.clear();
+    _deferredDraining.swap(_deferred);
+    for (PhysicsBody* body : _deferredDraining) {
         const unsigned changes = body->_deferredChanges;
         body->_deferredChanges = 0;
         body->applyChanges(changes);
     }
+    _deferredDraining.clear();
 }
 
 void PhysicsWorld::writeBackTransforms() {

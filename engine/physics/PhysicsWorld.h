@@ -107,6 +107,10 @@ private:
     std::vector<PhysicsBody*> _bodies;        // not retained: a body leaves before it dies
     std::vector<PhysicsBody*> _deferred;      // bodies with changes waiting for the step's end
     std::vector<b2Body*> _doomed;             // solver bodies to destroy after the step
+    // applyDeferred's working copies of the two lists above, kept so a frame of landings
+    // (every fruit reaching a pot is deferred) reuses their storage.
+    std::vector<PhysicsBody*> _deferredDraining;
+    std::vector<b2Body*> _doomedDraining;
     std::vector<PhysicsBody*> _walk;          // forEachBody's copy of _bodies
     bool _walking = false;
 };

@@ -57,6 +57,8 @@ public:
     Node* getParent() const { return _parent; }
     const std::vector<Node*>& getChildren() const { return _children; }
     std::size_t getChildrenCount() const { return _children.size(); }
+    // Room for `count` children, so that adding that many in one frame grows nothing.
+    void reserveChildren(std::size_t count) { _children.reserve(count); }
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <typename T>

@@ -81,7 +81,20 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setSpriteFrame(const std::string& name) {
-    setSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    if (SpriteFrame* frame = frames->findSpriteFrame(name)) {
+        setSpriteFrame(frame);
+        return;
+    }
+    // An image already loaded is shown whole without a frame object of its own: a falling
+    // fruit takes its picture this way each time it is spawned.
+    Director* director = Director::getInstance();
+    TextureCache* textures = director ? director->getTextureCache() : nullptr;
+    if (Texture2D* loaded = textures && !name.empty() ? textures->getTextureForKey(name) : nullptr) {
+        setTexture(loaded);
+        return;
+    }
+    setSpriteFrame(frames->getSpriteFrameByName(name));
 }
 
 SpriteFrame* Sprite::getSpriteFrame() const {
