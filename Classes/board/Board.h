@@ -20,6 +20,7 @@
 #include "core/LevelItem.h"
 #include "core/Line.h"
 #include "core/List.h"
+#include "engine/actions/ActionFunction.h"
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
@@ -229,7 +230,10 @@ public:
     void recalcWallLines();
     // Null `settlePoint` flies the path only; the out times may be null.
     eng::Action* makeBulletAction(const List<eng::Vec2>& path, const eng::Vec2* settlePoint, float* flightTime,
-                                  float* settleTime, std::function<void()> completion);
+                                  float* settleTime, eng::ActionFunction<void()> completion);
+    // The times makeBulletAction gives its flight and settle, without building it.
+    static void timeBullet(const List<eng::Vec2>& path, const eng::Vec2* settlePoint, float& flightTime,
+                           float& settleTime);
     void getHitBubblesAndParams(const Line& segment, int x, int y, List<BubbleSprite*>& bubbles,
                                 List<HitParam>& params);
     void makeHitActions(BubbleSprite* shot, BubbleSprite* hit, float flightTime, float settleTime,
@@ -335,6 +339,19 @@ private:
     // Gives `hold` back when the bubble's ripple lets the turn go on (end of the push, or of the
     // wait of a bubble that stays put), timed by the board so that it survives the bubble.
     void holdTurnForRipple(const BubbleSprite* bubble, TurnHolds::Token hold, float flightTime, float settleTime);
+    // A shot's working lists, kept from one shot to the next (cleared, never shrunk): the
+    // release frame builds the whole flight and ripple and should not grow lists to do it.
+    // Each is filled and used up within one call of shootBubble; the actions it starts hold
+    // values, never these lists.
+    ShotField _shotField;
+    ShotTrace _shotTrace;
+    List<BubbleSprite*> _ripple;
+    List<HitParam> _rippleParams;
+    List<eng::Action*> _rippleActions;
+    List<TurnHolds::Token> _rippleHolds;
+    List<BubbleSprite*> _rippleAround;
+    List<eng::Vec2> _rippleAroundPositions;
+    std::vector<eng::FiniteTimeAction*> _bulletSteps;
 
 public:
 

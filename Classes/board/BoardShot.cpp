@@ -417,8 +417,12 @@ void Board::traceShotAtAngle(float angle, ShotTrace& out) {
 void Board::shootBubble(BubbleSprite* bubble, const eng::Vec2& target) {
     if (!bubble) return;
     if (bubble->getType() == BubbleType::BoosterRainbow) boosterShot = true;
-    ShotTrace trace;
-    traceShot(target, trace);
+    // The same trace as traceShot(target, ...), through the board's kept field and trace.
+    _shotField.bubbles.setSize(getBubbleCount());
+    _shotField.positions.setSize(getBubbleCount());
+    prepareShotField(_shotField);
+    traceShot(_shotField, target, _shotTrace);
+    const ShotTrace& trace = _shotTrace;
     switch (trace.outcome) {
     case ShotOutcome::Leaves:
         flyAndLeave(bubble, trace);
@@ -478,8 +482,10 @@ void Board::flyAndSwallow(BubbleSprite* bubble, const ShotTrace& trace) {
 void Board::flyAndLand(BubbleSprite* bubble, const ShotTrace& trace) {
     const eng::Vec2 start = trace.path[trace.path.count - 2];
     const eng::Vec2 end = trace.path[trace.path.count - 1];
-    List<BubbleSprite*> ripple;
-    List<HitParam> params;
+    List<BubbleSprite*>& ripple = _ripple;
+    List<HitParam>& params = _rippleParams;
+    ripple.clear();
+    params.clear();
     float recoilAngle = 0.0f;
     float recoilLength = 0.0f;
     if (!trace.reachedTop) {
@@ -495,12 +501,14 @@ void Board::flyAndLand(BubbleSprite* bubble, const ShotTrace& trace) {
     float flightTime = 0.0f;
     float settleTime = 0.0f;
     // Timed first (the flight itself is made once the shot's hold is taken).
-    makeBulletAction(trace.path, &trace.cellCentre, &flightTime, &settleTime, nullptr);
-    List<eng::Action*> actions;
+    timeBullet(trace.path, &trace.cellCentre, flightTime, settleTime);
+    List<eng::Action*>& actions = _rippleActions;
+    actions.clear();
     makeHitActions(bubble, trace.hit, flightTime, settleTime, actions, ripple, params);
     // The shot's own hold ends when it settles in its cell; the ripple's are timed by the board.
     const TurnHolds::Token shotHold = holdTurn(TurnHolds::Kind::Busy, bubble);
-    List<TurnHolds::Token> rippleHolds;
+    List<TurnHolds::Token>& rippleHolds = _rippleHolds;
+    rippleHolds.clear();
     for (int i = 0; i < ripple.count; ++i) rippleHolds.add(holdTurn());
     bubble->runAction(makeBulletAction(trace.path, &trace.cellCentre, nullptr, nullptr,
                                        [this, bubble, x, y, recoilAngle, recoilLength, shotHold] {
@@ -544,9 +552,21 @@ void Board::onShotLanded(BubbleSprite* bubble, int x, int y, float recoilAngle, 
         eng::ScaleTo::create(RECOIL_RESCALE, s), eng::CallFunc::create(settle)));
 }
 
+void Board::timeBullet(const List<eng::Vec2>& path, const eng::Vec2* settlePoint, float& flightTime,
+                       float& settleTime) {
+    flightTime = 0.0f;
+    for (int i = 1; i < path.count; ++i) flightTime += (path[i] - path[i - 1]).length() / FLIGHT_SPEED;
+    settleTime = 0.0f;
+    if (settlePoint) {
+        const eng::Vec2 from = path.count > 0 ? path[path.count - 1] : *settlePoint;
+        settleTime = (*settlePoint - from).length() / SETTLE_SPEED;
+    }
+}
+
 eng::Action* Board::makeBulletAction(const List<eng::Vec2>& path, const eng::Vec2* settlePoint, float* flightTime,
-                                     float* settleTime, std::function<void()> completion) {
-    std::vector<eng::FiniteTimeAction*> steps;
+                                     float* settleTime, eng::ActionFunction<void()> completion) {
+    std::vector<eng::FiniteTimeAction*>& steps = _bulletSteps;
+    steps.clear();
     float flight = 0.0f;
     for (int i = 1; i < path.count; ++i) {
         const float duration = (path[i] - path[i - 1]).length() / FLIGHT_SPEED;
@@ -564,7 +584,9 @@ eng::Action* Board::makeBulletAction(const List<eng::Vec2>& path, const eng::Vec
     if (steps.empty()) steps.push_back(eng::DelayTime::create(0.0f));
     if (flightTime) *flightTime = flight;
     if (settleTime) *settleTime = settle;
-    return eng::Sequence::create(steps);
+    eng::Sequence* flightAction = eng::Sequence::create(steps);
+    steps.clear();
+    return flightAction;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -573,9 +595,10 @@ eng::Action* Board::makeBulletAction(const List<eng::Vec2>& path, const eng::Vec
 
 void Board::getHitBubblesAndParams(const Line& segment, int x, int y, List<BubbleSprite*>& bubbles,
                                    List<HitParam>& params) {
-    List<BubbleSprite*> around;
+    List<BubbleSprite*>& around = _rippleAround;
+    around.clear();
     getNeighborBubbles(x, y, around);
-    List<eng::Vec2> positions;
+    List<eng::Vec2>& positions = _rippleAroundPositions;
     getBubbleWorldPositions(around, positions);
     const eng::Vec2 centre = getCellWorldPos(x, y);
     const eng::Vec2 direction = segment.p1 - segment.p0;

@@ -61,12 +61,12 @@ void SoundManager::playSound(int effect) {
     if (*file && _soundCanPlay) AudioEngine::play2d(file, false, 1.0f);
 }
 
-int SoundManager::playSound(const std::string& file, bool loop) {
+int SoundManager::playSound(std::string_view file, bool loop) {
     if (!_soundCanPlay || file.empty()) return AudioEngine::INVALID_ID;
     return AudioEngine::play2d(file, loop, _soundVolume);
 }
 
-int SoundManager::playSound(const std::string& file, float, bool loop) { return playSound(file, loop); }
+int SoundManager::playSound(std::string_view file, float, bool loop) { return playSound(file, loop); }
 
 void SoundManager::playMusic(int kind, bool loop) {
     const char* file = getMusicFileName(kind);

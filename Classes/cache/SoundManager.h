@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include "cache/SingletonT.h"
 
 // The game's audio front end over eng::AudioEngine: the numbered effects and music pieces, the
@@ -35,9 +36,9 @@ public:
     // At full volume (1.0), when sound can play.
     void playSound(int effect);
     // At the sound volume when sound can play and the name is not empty; the audio id or -1.
-    int playSound(const std::string& file, bool loop);
+    int playSound(std::string_view file, bool loop);
     // The volume argument is not used: every named file plays at the sound volume.
-    int playSound(const std::string& file, float volume, bool loop);
+    int playSound(std::string_view file, float volume, bool loop);
 
     // A kind outside the table is ignored.
     void playMusic(int kind, bool loop);

@@ -49,9 +49,17 @@ std::uint64_t g_framesSeen = 0;
 std::uint64_t g_framesKept = 0;
 std::uint64_t g_worstFrame = 0;
 std::uint64_t g_dropped = 0;
-// The first traced frames: which frame of the run (counting every FrameScope) and its count.
-constexpr std::size_t LISTED_FRAMES = 64;
-std::pair<std::uint64_t, std::uint64_t> g_listed[LISTED_FRAMES];
+// The first traced frames: which frame of the run (counting every FrameScope), its count and
+// where its stacks start among the kept ones.
+struct TracedFrame {
+    std::uint64_t index = 0;
+    std::uint64_t count = 0;
+    std::size_t firstStack = 0;
+};
+constexpr std::size_t LISTED_FRAMES = 4096;
+TracedFrame g_listed[LISTED_FRAMES];
+// BUBBLE_ALLOC_TRACE_EACH=1: each traced frame's own top stacks too.
+bool g_each = false;
 
 thread_local bool t_inRecord = false;
 
@@ -69,6 +77,7 @@ bool start() {
     const char* value = std::getenv("BUBBLE_ALLOC_TRACE");
     if (!value || !*value) return false;
     g_threshold = std::strtol(value, nullptr, 10);
+    if (const char* each = std::getenv("BUBBLE_ALLOC_TRACE_EACH")) g_each = *each && *each != '0';
     if (const char* top = std::getenv("BUBBLE_ALLOC_TRACE_TOP")) g_top = std::max(1L, std::strtol(top, nullptr, 10));
     g_frameStacks = static_cast<Stack*>(std::malloc(sizeof(Stack) * FRAME_CAPACITY));
     if (!g_frameStacks) return false;
@@ -89,7 +98,7 @@ void keepFrame(std::uint64_t count) {
     g_worstFrame = std::max(g_worstFrame, count);
     const std::size_t used = std::min(g_frameUsed.load(std::memory_order_relaxed), FRAME_CAPACITY);
     if (g_threshold < 0 || count <= static_cast<std::uint64_t>(g_threshold)) return;
-    if (g_framesKept < LISTED_FRAMES) g_listed[g_framesKept] = {g_framesSeen - 1, count};
+    if (g_framesKept < LISTED_FRAMES) g_listed[g_framesKept] = {g_framesSeen - 1, count, g_keptCount};
     ++g_framesKept;
     g_dropped += g_frameUsed.load(std::memory_order_relaxed) - used;
     if (g_keptCount + used > g_keptCapacity) {
@@ -233,8 +242,8 @@ void report() {
     if (g_keptCount == 0) return;
     std::fprintf(stderr, "frames (index: allocations):");
     for (std::size_t i = 0; i < std::min<std::uint64_t>(g_framesKept, LISTED_FRAMES); ++i) {
-        std::fprintf(stderr, " %llu:%llu", static_cast<unsigned long long>(g_listed[i].first),
-                     static_cast<unsigned long long>(g_listed[i].second));
+        std::fprintf(stderr, " %llu:%llu", static_cast<unsigned long long>(g_listed[i].index),
+                     static_cast<unsigned long long>(g_listed[i].count));
     }
     std::fprintf(stderr, "%s\n", g_framesKept > LISTED_FRAMES ? " ..." : "");
     std::vector<void*> addresses;
@@ -244,19 +253,48 @@ void report() {
     std::sort(addresses.begin(), addresses.end());
     addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
     const auto places = symbolise(addresses);
-    std::map<std::string, std::uint64_t> sites;
-    std::map<std::string, std::uint64_t> functions;
-    std::map<std::string, std::uint64_t> stacks;
-    constexpr int STACK_LINES = 8;
-    for (std::size_t i = 0; i < g_keptCount; ++i) {
+    auto ownPlaces = [&places](const Stack& stack) {
         std::vector<const Place*> own;
-        for (int j = 0; j < g_kept[i].depth; ++j) {
-            const auto found = places.find(g_kept[i].frames[j]);
+        for (int j = 0; j < stack.depth; ++j) {
+            const auto found = places.find(stack.frames[j]);
             if (found == places.end()) continue;
             for (const Place& place : found->second) {
                 if (place.own) own.push_back(&place);
             }
         }
+        return own;
+    };
+    if (g_each) {
+        const std::size_t listed = std::min<std::uint64_t>(g_framesKept, LISTED_FRAMES);
+        for (std::size_t f = 0; f < listed; ++f) {
+            const std::size_t last = f + 1 < listed ? g_listed[f + 1].firstStack : g_keptCount;
+            std::map<std::string, std::uint64_t> callers;
+            for (std::size_t i = g_listed[f].firstStack; i < last; ++i) {
+                const std::vector<const Place*> own = ownPlaces(g_kept[i]);
+                std::string key;
+                for (std::size_t j = 0; j < std::min<std::size_t>(own.size(), 4); ++j) {
+                    key += (j ? " < " : "") + own[j]->function.substr(0, own[j]->function.find('('));
+                }
+                ++callers[key.empty() ? "(no frame of ours)" : key];
+            }
+            std::vector<std::pair<std::uint64_t, std::string>> sorted;
+            for (const auto& [key, count] : callers) sorted.emplace_back(count, key);
+            std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            std::fprintf(stderr, "\n-- frame %llu: %llu allocations --\n",
+                         static_cast<unsigned long long>(g_listed[f].index),
+                         static_cast<unsigned long long>(g_listed[f].count));
+            for (std::size_t i = 0; i < std::min(g_top, sorted.size()); ++i) {
+                std::fprintf(stderr, "%5llu  %s\n", static_cast<unsigned long long>(sorted[i].first),
+                             sorted[i].second.c_str());
+            }
+        }
+    }
+    std::map<std::string, std::uint64_t> sites;
+    std::map<std::string, std::uint64_t> functions;
+    std::map<std::string, std::uint64_t> stacks;
+    constexpr int STACK_LINES = 8;
+    for (std::size_t i = 0; i < g_keptCount; ++i) {
+        const std::vector<const Place*> own = ownPlaces(g_kept[i]);
         if (own.empty()) {
             ++sites["(no frame of ours)"];
             continue;

@@ -10,7 +10,8 @@
 // allocation made inside a FrameScope is recorded with its call stack; the stacks of the frames
 // that end above the threshold are kept, and at exit a summary of the top call sites and stacks
 // goes to stderr (symbolised with addr2line). BUBBLE_ALLOC_TRACE_TOP=<n> sets how many sites
-// and stacks are listed (default 25). Unset, a frame costs one relaxed load per allocation.
+// and stacks are listed (default 25); BUBBLE_ALLOC_TRACE_EACH=1 adds each traced frame's own top
+// stacks. Unset, a frame costs one relaxed load per allocation.
 namespace benchsupport {
 
 // Allocations (every form of operator new and new[]) since the program started.

@@ -34,6 +34,29 @@ FreeBlock*& freeList(std::size_t sizeClass) {
     static FreeBlock* lists[kSizeClasses + 1] = {};
     return lists[sizeClass];
 }
+
+// Memory reserved ahead (reserveMemory) that new blocks are cut from before the heap is asked,
+// and how much the recycled blocks hold in all (reserved, cut or from the heap).
+struct Reserve {
+    char* next = nullptr;
+    char* end = nullptr;
+    std::size_t held = 0;
+};
+Reserve& reserve() {
+    static Reserve memory;
+    return memory;
+}
+
+void* freshBlock(std::size_t bytes) {
+    Reserve& memory = reserve();
+    if (static_cast<std::size_t>(memory.end - memory.next) >= bytes) {
+        void* block = memory.next;
+        memory.next += bytes;
+        return block;
+    }
+    memory.held += bytes;
+    return ::operator new(bytes);
+}
 }  // namespace
 
 void* Action::allocateBlock(std::size_t size) {
@@ -44,8 +67,20 @@ void* Action::allocateBlock(std::size_t size) {
         list = block->next;
         return block;
     }
-    return ::operator new(sizeClass * kSizeStep);
+    return freshBlock(sizeClass * kSizeStep);
 }
+
+void Action::reserveMemory(std::size_t bytes) {
+    Reserve& memory = reserve();
+    if (!kRecycleMemory || memory.held >= bytes) return;
+    // A reserve still uncut is left behind: reserving is meant once, for the busiest turn.
+    const std::size_t chunk = (bytes - memory.held + kSizeStep - 1) / kSizeStep * kSizeStep;
+    memory.next = static_cast<char*>(::operator new(chunk));
+    memory.end = memory.next + chunk;
+    memory.held += chunk;
+}
+
+std::size_t Action::recycledMemory() { return reserve().held; }
 
 void Action::freeBlock(void* block, std::size_t size) noexcept {
     if (!block) return;

@@ -37,6 +37,12 @@ public:
     // The same recycled memory for an action's own small lists (see ActionAllocator).
     static void* allocateBlock(std::size_t size);
     static void freeBlock(void* block, std::size_t size) noexcept;
+    // Makes sure the recycled memory holds at least `bytes` in all, so that the busiest frame
+    // of a turn cuts its new actions from it instead of asking the heap (a level scene reserves
+    // what a turn on a full board has alive at once when it is built). Memory once held stays.
+    static void reserveMemory(std::size_t bytes);
+    // What the recycled memory holds in all: free, in use, or reserved and not yet cut.
+    static std::size_t recycledMemory();
 
 protected:
     Action() = default;

@@ -4,12 +4,12 @@
 
 namespace eng {
 
-CallFunc* CallFunc::create(std::function<void()> function) {
+CallFunc* CallFunc::create(ActionFunction<void()> function) {
     auto* action = new CallFunc();
     return finishCreate(action, action->initWithFunction(std::move(function)), "CallFunc");
 }
 
-bool CallFunc::initWithFunction(std::function<void()> function) {
+bool CallFunc::initWithFunction(ActionFunction<void()> function) {
     if (!function) return false;
     _function = std::move(function);
     return true;

@@ -1,6 +1,6 @@
 #pragma once
-#include <functional>
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionFunction.h"
 
 namespace eng {
 
@@ -8,8 +8,8 @@ namespace eng {
 // its actions; the enclosing sequence notices and stops too.
 class CallFunc : public ActionInstant {
 public:
-    static CallFunc* create(std::function<void()> function);
-    bool initWithFunction(std::function<void()> function);
+    static CallFunc* create(ActionFunction<void()> function);
+    bool initWithFunction(ActionFunction<void()> function);
 
     CallFunc* clone() const override;
     CallFunc* reverse() const override;
@@ -19,7 +19,7 @@ protected:
     CallFunc() = default;
 
 private:
-    std::function<void()> _function;
+    ActionFunction<void()> _function;
 };
 
 }  // namespace eng

@@ -4,12 +4,12 @@
 
 namespace eng {
 
-CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
+CallFuncN* CallFuncN::create(ActionFunction<void(Node*)> function) {
     auto* action = new CallFuncN();
     return finishCreate(action, action->initWithFunction(std::move(function)), "CallFuncN");
 }
 
-bool CallFuncN::initWithFunction(std::function<void(Node*)> function) {
+bool CallFuncN::initWithFunction(ActionFunction<void(Node*)> function) {
     if (!function) return false;
     _function = std::move(function);
     return true;

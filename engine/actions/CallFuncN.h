@@ -1,14 +1,14 @@
 #pragma once
-#include <functional>
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionFunction.h"
 
 namespace eng {
 
 // Calls `function` once with the action's target, on the frame it is reached.
 class CallFuncN : public ActionInstant {
 public:
-    static CallFuncN* create(std::function<void(Node*)> function);
-    bool initWithFunction(std::function<void(Node*)> function);
+    static CallFuncN* create(ActionFunction<void(Node*)> function);
+    bool initWithFunction(ActionFunction<void(Node*)> function);
 
     CallFuncN* clone() const override;
     CallFuncN* reverse() const override;
@@ -18,7 +18,7 @@ protected:
     CallFuncN() = default;
 
 private:
-    std::function<void(Node*)> _function;
+    ActionFunction<void(Node*)> _function;
 };
 
 }  // namespace eng

@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -13,9 +15,14 @@ namespace {
 std::unique_ptr<AudioBackend> gBackend;
 // A missing sound is played on every click; one line per name is enough.
 std::unordered_set<std::string> gReportedMissing;
+// Looks a name up by its text (a literal, a view) without making a std::string of it.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
 // Each name's file as found (an empty path: found nowhere), for FileUtils' lookups of one
 // generation: a pop played several times a turn is neither looked up nor copied again.
-std::unordered_map<std::string, AudioFile> gResolved;
+std::unordered_map<std::string, AudioFile, NameHash, std::equal_to<>> gResolved;
 std::uint64_t gResolvedGeneration = 0;
 
 float clampVolume(float volume) {
@@ -25,7 +32,7 @@ float clampVolume(float volume) {
 
 }  // namespace
 
-const AudioFile* AudioEngine::resolve(const std::string& name) {
+const AudioFile* AudioEngine::resolve(std::string_view name) {
     const std::uint64_t generation = FileUtils::getInstance()->lookupGeneration();
     if (generation != gResolvedGeneration) {
         gResolved.clear();
@@ -33,14 +40,16 @@ const AudioFile* AudioEngine::resolve(const std::string& name) {
     }
     auto known = gResolved.find(name);
     if (known == gResolved.end()) {
-        known = gResolved.emplace(name, AudioFile{name, FileUtils::getInstance()->fullPathForFilename(name)}).first;
+        std::string key(name);
+        AudioFile file{key, FileUtils::getInstance()->fullPathForFilename(key)};
+        known = gResolved.emplace(std::move(key), std::move(file)).first;
     }
     if (!known->second.path.empty()) return &known->second;
-    if (gReportedMissing.insert(name).second) log("audio: cannot find sound file '%s'", name.c_str());
+    if (gReportedMissing.insert(known->first).second) log("audio: cannot find sound file '%s'", known->first.c_str());
     return nullptr;
 }
 
-int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
+int AudioEngine::play2d(std::string_view file, bool loop, float volume) {
     const AudioFile* found = resolve(file);
     if (!found) return INVALID_ID;
     return getBackend()->play(*found, loop, clampVolume(volume));

@@ -2,6 +2,7 @@
 #include "engine/audio/AudioBackend.h"
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -13,7 +14,8 @@ public:
     static constexpr int INVALID_ID = -1;
 
     // The new audio id, or INVALID_ID when the file cannot be found (logged once per name) or played.
-    static int play2d(const std::string& file, bool loop = false, float volume = 1.0f);
+    // A name already played is found by its text alone: no string is made or copied.
+    static int play2d(std::string_view file, bool loop = false, float volume = 1.0f);
     // Volumes are clamped to 0..1 (a NaN counts as 0).
     static void setVolume(int id, float volume);
     static float getVolume(int id);
@@ -39,7 +41,7 @@ public:
 private:
     // The file of `name`, remembered until FileUtils forgets its lookups; null (logged once per
     // name) when no search path holds it.
-    static const AudioFile* resolve(const std::string& name);
+    static const AudioFile* resolve(std::string_view name);
 };
 
 }  // namespace eng

@@ -1,34 +1,53 @@
 #include "engine/audio/SilentAudioBackend.h"
+#include <algorithm>
 
 namespace eng {
 
 int SilentAudioBackend::play(const AudioFile& file, bool loop, float volume) {
     _cached.insert(file.name);
     const int id = _nextId++;
-    _voices[id] = Voice{file.name, loop, volume, AudioState::Playing};
-    if (_voices.size() > kMaxVoices) forgetOldest();
+    if (_slots.empty()) makeSlots();
+    if (_held == _slots.size()) _slots.emplace_back();
+    Entry& slot = _slots[_held++];
+    slot.first = id;
+    // Assigned, not rebuilt: the slot's string keeps its buffer from the voice it held before.
+    slot.second.file.assign(file.name);
+    slot.second.loop = loop;
+    slot.second.volume = volume;
+    slot.second.state = AudioState::Playing;
+    if (_held > kMaxVoices) forgetOldest();
     return id;
 }
 
+void SilentAudioBackend::makeSlots() {
+    // Every slot up front, each with room for a sound's name: a slot does not move while it is
+    // held, and a play fills one without asking the heap.
+    _slots.resize(kMaxVoices + 1);
+    for (Entry& slot : _slots) slot.second.file.reserve(kNameRoom);
+}
+
 void SilentAudioBackend::forgetOldest() {
-    for (auto it = _voices.begin(); it != _voices.end(); ++it) {
-        const Voice& held = it->second;
-        const bool liveLoop = held.loop && held.state != AudioState::Stopped;
+    const auto held = _slots.begin() + static_cast<std::ptrdiff_t>(_held);
+    for (auto it = _slots.begin(); it != held; ++it) {
+        const Voice& voice = it->second;
+        const bool liveLoop = voice.loop && voice.state != AudioState::Stopped;
         if (!liveLoop) {
-            _voices.erase(it);
+            // Rotated behind the held ones: the order of the rest stays, the slot is kept.
+            std::rotate(it, it + 1, held);
+            --_held;
             return;
         }
     }
 }
 
 SilentAudioBackend::Voice* SilentAudioBackend::find(int id) {
-    const auto it = _voices.find(id);
-    return it == _voices.end() ? nullptr : &it->second;
+    return const_cast<Voice*>(static_cast<const SilentAudioBackend*>(this)->voice(id));
 }
 
 const SilentAudioBackend::Voice* SilentAudioBackend::voice(int id) const {
-    const auto it = _voices.find(id);
-    return it == _voices.end() ? nullptr : &it->second;
+    const auto held = _slots.begin() + static_cast<std::ptrdiff_t>(_held);
+    const auto it = std::lower_bound(_slots.begin(), held, id, [](const Entry& entry, int key) { return entry.first < key; });
+    return it != held && it->first == id ? &it->second : nullptr;
 }
 
 void SilentAudioBackend::setVolume(int id, float volume) {
@@ -57,15 +76,15 @@ void SilentAudioBackend::stop(int id) {
 }
 
 void SilentAudioBackend::pauseAll() {
-    for (auto& [id, held] : _voices) pause(id);
+    for (std::size_t i = 0; i < _held; ++i) pause(_slots[i].first);
 }
 
 void SilentAudioBackend::resumeAll() {
-    for (auto& [id, held] : _voices) resume(id);
+    for (std::size_t i = 0; i < _held; ++i) resume(_slots[i].first);
 }
 
 void SilentAudioBackend::stopAll() {
-    for (auto& [id, held] : _voices) held.state = AudioState::Stopped;
+    for (std::size_t i = 0; i < _held; ++i) _slots[i].second.state = AudioState::Stopped;
 }
 
 AudioState SilentAudioBackend::getState(int id) const {
@@ -80,8 +99,8 @@ void SilentAudioBackend::preload(const AudioFile& file) {
 }
 
 void SilentAudioBackend::uncache(const std::string& name) {
-    for (auto& [id, held] : _voices) {
-        if (held.file == name) held.state = AudioState::Stopped;
+    for (std::size_t i = 0; i < _held; ++i) {
+        if (_slots[i].second.file == name) _slots[i].second.state = AudioState::Stopped;
     }
     _cached.erase(name);
 }

@@ -1,8 +1,9 @@
 #pragma once
 #include "engine/audio/AudioBackend.h"
-#include <map>
+#include <cstddef>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -17,6 +18,22 @@ public:
         bool loop = false;
         float volume = 1.0f;
         AudioState state = AudioState::Playing;
+    };
+    // One held id and its voice.
+    using Entry = std::pair<int, Voice>;
+
+    // The held voices in id order, read like a map from id to voice.
+    class VoiceView {
+    public:
+        VoiceView(const Entry* first, std::size_t count) : _first(first), _count(count) {}
+        const Entry* begin() const { return _first; }
+        const Entry* end() const { return _first + _count; }
+        std::size_t size() const { return _count; }
+        bool empty() const { return _count == 0; }
+
+    private:
+        const Entry* _first;
+        std::size_t _count;
     };
 
     // Ids held at most. Past it the oldest voice that is not a playing or paused loop is forgotten
@@ -40,7 +57,7 @@ public:
 
     // Read-back for tests. Null when `id` is not held.
     const Voice* voice(int id) const;
-    const std::map<int, Voice>& voices() const { return _voices; }
+    VoiceView voices() const { return VoiceView(_slots.data(), _held); }
     // The id of the latest play, -1 before the first.
     int lastId() const { return _nextId - 1; }
     // True when the file named `name` was preloaded or played and not uncached since.
@@ -50,9 +67,18 @@ public:
 
 private:
     Voice* find(int id);
+    void makeSlots();
     void forgetOldest();
 
-    std::map<int, Voice> _voices;
+    // Sound names are "sounds/..." paths of a few dozen characters; a longer one just grows
+    // its slot's string once.
+    static constexpr std::size_t kNameRoom = 48;
+
+    // A flat table in id order: the first _held slots are the held voices; the slots after them
+    // are forgotten ones kept for their storage, so a play in a busy frame (every burst bubble
+    // has its sound) reuses a slot and its name's buffer instead of asking the heap.
+    std::vector<Entry> _slots;
+    std::size_t _held = 0;
     std::set<std::string> _cached;
     std::vector<std::string> _preloads;
     int _nextId = 0;
