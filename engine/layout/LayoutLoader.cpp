@@ -1,4 +1,5 @@
 #include "engine/layout/LayoutLoader.h"
+#include <cstdint>
 #include <map>
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -9,10 +10,23 @@
 namespace eng {
 
 namespace {
-// Full path to parsed file. Layout files ship read-only, so an entry never goes stale.
+// Full path to parsed file, for the whole process: every level run builds the same screens.
+// Layout files ship read-only; the entries are dropped whenever the file lookups are forgotten
+// (new search paths, a file written through FileUtils, another FileUtils instance), so a name
+// that now resolves elsewhere, or a file written since, is read again.
+struct ParsedLayouts {
+    std::uint64_t generation = 0;
+    std::map<std::string, std::shared_ptr<const LayoutFile>> files;
+};
+
 std::map<std::string, std::shared_ptr<const LayoutFile>>& cache() {
-    static std::map<std::string, std::shared_ptr<const LayoutFile>> files;
-    return files;
+    static ParsedLayouts parsed;
+    const std::uint64_t current = FileUtils::getInstance()->lookupGeneration();
+    if (parsed.generation != current) {
+        parsed.files.clear();
+        parsed.generation = current;
+    }
+    return parsed.files;
 }
 }  // namespace
 

@@ -9,7 +9,8 @@ class Node;
 class Timeline;
 
 // Builds node trees and timelines from layout files (docs/layout-format.md). Each file is
-// parsed once and kept, keyed by its full path, until purgeCache(); failures are not kept.
+// parsed once and kept, keyed by its full path, until purgeCache() or until FileUtils forgets
+// its lookups (FileUtils::lookupGeneration()); failures are not kept.
 // Main thread only; needs a live Director.
 class LayoutLoader {
 public:

@@ -1,11 +1,37 @@
 #include "engine/particles/ParticleConfigCache.h"
+#include <cstdint>
 #include "engine/files/FileUtils.h"
 
 namespace eng {
 
+namespace {
+
+// What every Director of the process parsed, by name, until FileUtils forgets its lookups (new
+// search paths, a file written through it, another instance): until then a name resolves to
+// the same file, so the next level run's Director takes its effects from here unread.
+struct ParsedEffects {
+    std::uint64_t generation = 0;
+    std::unordered_map<std::string, ParticleConfig> configs;
+};
+
+std::unordered_map<std::string, ParticleConfig>& processConfigs() {
+    static ParsedEffects parsed;
+    const std::uint64_t current = FileUtils::getInstance()->lookupGeneration();
+    if (parsed.generation != current) {
+        parsed.configs.clear();
+        parsed.generation = current;
+    }
+    return parsed.configs;
+}
+
+}  // namespace
+
 const ParticleConfig* ParticleConfigCache::load(const std::string& file, std::string& error) {
     auto known = _configs.find(file);
     if (known != _configs.end()) return &known->second;
+    std::unordered_map<std::string, ParticleConfig>& shared = processConfigs();
+    auto parsedBefore = shared.find(file);
+    if (parsedBefore != shared.end()) return &_configs.emplace(file, parsedBefore->second).first->second;
     std::string text, fault;
     // Effects are a few kilobytes; the parser refuses anything above a megabyte anyway.
     if (!FileUtils::getInstance()->getContents(file, text, std::size_t(2) << 20, &fault)) {
@@ -18,6 +44,7 @@ const ParticleConfig* ParticleConfigCache::load(const std::string& file, std::st
         error = "\"" + file + "\": " + reason;
         return nullptr;
     }
+    shared.emplace(file, config);
     return &_configs.emplace(file, std::move(config)).first->second;
 }
 

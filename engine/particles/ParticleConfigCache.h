@@ -6,7 +6,8 @@
 namespace eng {
 
 // Parsed effect files by name. A burst shows the same few effects on every bubble it pops; each
-// file is read and parsed once per Director (which owns the cache) instead of once per effect.
+// file is read and parsed once per process (until FileUtils forgets its lookups) instead of
+// once per effect, and each Director (which owns the cache) keeps its own copies.
 class ParticleConfigCache {
 public:
     // The config of `file`, read and parsed on its first use; null when it cannot be read or

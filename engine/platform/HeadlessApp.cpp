@@ -1,5 +1,4 @@
 #include "engine/platform/HeadlessApp.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
 
@@ -14,9 +13,9 @@ HeadlessApp::HeadlessApp(const Size& frameSize) {
 
 HeadlessApp::~HeadlessApp() {
     _director.setRenderer(nullptr);
-    // Process-wide caches would otherwise carry one test's files into the next.
+    // The sprite frames name this app's textures. (Parsed layouts are kept for the next app:
+    // they are dropped when FileUtils forgets its lookups, as a new test's files make it.)
     SpriteFrameCache::destroyInstance();
-    LayoutLoader::purgeCache();
 }
 
 void HeadlessApp::runScene(Scene* scene) {

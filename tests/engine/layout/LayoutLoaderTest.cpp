@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "engine/files/FileUtils.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/NodeSearch.h"
 #include "engine/layout/Timeline.h"
@@ -199,6 +200,49 @@ TEST_F(LayoutLoaderTest, AFileIsParsedOnceUntilTheCacheIsPurged) {
     EXPECT_EQ(LayoutLoader::createNode("ui/once.csb")->getName(), "first");
     LayoutLoader::purgeCache();
     EXPECT_EQ(LayoutLoader::createNode("ui/once.csb")->getName(), "second");
+}
+
+// Every level run builds its screens on a new app: what the last app parsed is kept, and read
+// again only once the file lookups are forgotten (new search paths, a file written through
+// FileUtils), as a name may then resolve elsewhere or hold something new.
+TEST(LayoutLoaderCacheTest, AParsedFileOutlivesItsAppUntilTheFileLookupsAreForgotten) {
+    struct Case {
+        const char* name;
+        void (*forget)();
+    };
+    const Case cases[] = {
+        {"the same search paths set again",
+         [] {
+             FileUtils* files = FileUtils::getInstance();
+             files->setSearchPaths(std::vector<std::string>(files->getSearchPaths()));
+         }},
+        {"a file written through FileUtils",
+         [] {
+             FileUtils* files = FileUtils::getInstance();
+             ASSERT_TRUE(files->writeStringToFile("{}", files->getWritablePath() + "elsewhere.json"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment env;
+        env.writeDataFile("ui/kept.csb", R"({ "type": "Node", "name": "first" })");
+        {
+            HeadlessApp firstRun;
+            Node* root = LayoutLoader::createNode("ui/kept.csb");
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(root->getName(), "first");
+        }
+        // Changed behind FileUtils' back: the next app still builds what was parsed.
+        env.writeDataFile("ui/kept.csb", R"({ "type": "Node", "name": "second" })");
+        HeadlessApp nextRun;
+        Node* root = LayoutLoader::createNode("ui/kept.csb");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->getName(), "first");
+        c.forget();
+        root = LayoutLoader::createNode("ui/kept.csb");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->getName(), "second");
+    }
 }
 
 }  // namespace

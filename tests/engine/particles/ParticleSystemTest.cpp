@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <vector>
 #include "engine/base/RefPtr.h"
+#include "engine/files/FileUtils.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Scene.h"
@@ -250,6 +251,54 @@ TEST_F(ParticleSystemTest, AnUndrawnSystemEndsAndRemovesItselfOnTheUpdateADrawnO
     EXPECT_GT(removedAt[1], 24);
     EXPECT_LE(removedAt[1], 55);
     EXPECT_EQ(removedAt[0], removedAt[1]);
+}
+
+void forgetFileLookups() {
+    FileUtils* files = FileUtils::getInstance();
+    files->setSearchPaths(std::vector<std::string>(files->getSearchPaths()));
+}
+
+// A level run's Director is new, but the effects it plays are the last run's: they are parsed
+// once for the process, until the file lookups are forgotten. A file that could not be parsed
+// is never kept.
+TEST(ParticleConfigCacheTest, AnEffectParsedForOneRunIsReadAgainOnlyOnceTheFileLookupsAreForgotten) {
+    TestEnvironment env;
+    env.writeDataFile("fx/still.plist", kStill);
+    env.writeDataFile("fx/late.plist", R"({ "life": )");
+    {
+        HeadlessApp firstRun;
+        ASSERT_TRUE(RefPtr<ParticleSystem>(ParticleSystem::create("fx/still.plist")));
+        LogCapture logs;
+        EXPECT_EQ(ParticleSystem::create("fx/late.plist"), nullptr);
+    }
+    // Changed behind FileUtils' back.
+    env.writeDataFile("fx/still.plist", R"({ "maxParticles": 3, "life": 2 })");
+    env.writeDataFile("fx/late.plist", R"({ "maxParticles": 5, "life": 1 })");
+    HeadlessApp nextRun;
+    RefPtr<ParticleSystem> kept(ParticleSystem::create("fx/still.plist"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->getConfig().maxParticles, 1);
+    RefPtr<ParticleSystem> mended(ParticleSystem::create("fx/late.plist"));
+    ASSERT_TRUE(mended);
+    EXPECT_EQ(mended->getConfig().maxParticles, 5);
+    // This Director keeps what it was given; the next one reads the file again.
+    forgetFileLookups();
+    EXPECT_EQ(RefPtr<ParticleSystem>(ParticleSystem::create("fx/still.plist"))->getConfig().maxParticles, 1);
+}
+
+TEST(ParticleConfigCacheTest, ANewDirectorAfterForgottenLookupsReadsTheFileAgain) {
+    TestEnvironment env;
+    env.writeDataFile("fx/still.plist", kStill);
+    {
+        HeadlessApp firstRun;
+        ASSERT_TRUE(RefPtr<ParticleSystem>(ParticleSystem::create("fx/still.plist")));
+    }
+    env.writeDataFile("fx/still.plist", R"({ "maxParticles": 3, "life": 2 })");
+    forgetFileLookups();
+    HeadlessApp nextRun;
+    RefPtr<ParticleSystem> reread(ParticleSystem::create("fx/still.plist"));
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->getConfig().maxParticles, 3);
 }
 
 }  // namespace
