@@ -9,7 +9,9 @@
 #include "core/BubbleColorTable.h"
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/scene/Director.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/TextureCache.h"
 #include "engine/text/Label.h"
 
 SpawnManager* SpawnManager::_instance = nullptr;
@@ -224,6 +226,12 @@ void SpawnManager::returnFruit(BubbleFruit* fruit) {
 }
 
 void SpawnManager::reserveFruits(int count) {
+    if (eng::Director* director = eng::Director::getInstance()) {
+        for (int color = 0; color < BUBBLE_COLOR_COUNT; ++color) {
+            const char* image = BubbleFruit::getFruitImage(static_cast<BubbleColor>(color));
+            if (*image) fruitPictures[color] = director->getTextureCache()->addImage(image);
+        }
+    }
     reservePool(FRUIT_POOL, count);
     while (pools[FRUIT_POOL].count < count) {
         BubbleFruit* fruit = createFruit();
@@ -288,6 +296,7 @@ void SpawnManager::preloadResources() {
 }
 
 void SpawnManager::clear() {
+    for (eng::RefPtr<eng::Texture2D>& picture : fruitPictures) picture.reset();
     for (Queue<eng::Ref*>& pool : pools) {
         while (eng::Ref* object = pool.pop()) {
             adopted.erase(object);

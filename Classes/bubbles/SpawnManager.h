@@ -6,6 +6,8 @@
 #include "core/BubbleType.h"
 #include "core/Queue.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture2D.h"
 
 namespace eng {
 class Label;
@@ -78,7 +80,8 @@ public:
     BubbleFruit* createFruit();
     void returnFruit(BubbleFruit* fruit);
     // Makes fruits until `count` wait in the pool, so that a drop of many bubbles (a win drops
-    // the whole board) spawns no node in its frame; the level scene calls it once it is built.
+    // the whole board) spawns no node in its frame, and loads every colour's fruit picture
+    // (kept until clear()); the level scene calls it once it is built.
     void reserveFruits(int count);
 
     // Falling bodies made by `make` and never used, until `count` wait in the pool. Every body
@@ -126,6 +129,8 @@ private:
     // Every object holding its lifelong reference, pooled or in use, so that destroying the
     // manager releases the ones still in use too and nothing outlives the run.
     std::unordered_set<eng::Ref*> adopted;
+    // Held so that a level's end, which lets go of unused pictures, keeps the fruits' ones.
+    eng::RefPtr<eng::Texture2D> fruitPictures[BUBBLE_COLOR_COUNT];
     BubbleCreator bubbleCreators[BUBBLE_TYPE_MAX + 1] = {};
     OverlapCreator overlapCreators[BUBBLE_TYPE_MAX + 1] = {};
 };

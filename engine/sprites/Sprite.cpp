@@ -13,6 +13,13 @@ Texture2D* loadImage(const std::string& file) {
     return director ? director->getTextureCache()->addImage(file) : nullptr;
 }
 
+// A whole picture the texture cache already holds, or null.
+Texture2D* loadedImage(const std::string& name) {
+    Director* director = Director::getInstance();
+    TextureCache* textures = director ? director->getTextureCache() : nullptr;
+    return textures && !name.empty() ? textures->getTextureForKey(name) : nullptr;
+}
+
 template <typename InitFn>
 Sprite* makeSprite(Sprite* sprite, InitFn init) {
     if (!init(sprite)) {
@@ -48,7 +55,11 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    if (SpriteFrame* frame = frames->findSpriteFrame(name)) return createWithSpriteFrame(frame);
+    // A loaded picture needs no frame object of its own (see setSpriteFrame).
+    if (Texture2D* loaded = loadedImage(name)) return createWithTexture(loaded);
+    SpriteFrame* frame = frames->getSpriteFrameByName(name);
     return frame ? createWithSpriteFrame(frame) : nullptr;
 }
 
@@ -88,9 +99,7 @@ void Sprite::setSpriteFrame(const std::string& name) {
     }
     // An image already loaded is shown whole without a frame object of its own: a falling
     // fruit takes its picture this way each time it is spawned.
-    Director* director = Director::getInstance();
-    TextureCache* textures = director ? director->getTextureCache() : nullptr;
-    if (Texture2D* loaded = textures && !name.empty() ? textures->getTextureForKey(name) : nullptr) {
+    if (Texture2D* loaded = loadedImage(name)) {
         setTexture(loaded);
         return;
     }
