@@ -1,6 +1,9 @@
 #include "sim/SimRun.h"
 #include <cstdlib>
 #include <memory>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 #include "board/Board.h"
 #include "bubbles/BubbleSprite.h"
 #include "core/GameClock.h"
@@ -40,6 +43,26 @@ constexpr unsigned POPUP_SETTLE_FRAMES = 40;
 // many times before the run gives up as unfinished.
 constexpr int MAX_REFUSED_FIRES = 30;
 
+// Whether a node is a T, remembered per dynamic type: the simulator asks it of every child of
+// the level layer every frame while a popup lives, and a node's type never changes, so a
+// dynamic_cast per new type is enough (the same answer as a cast per node, by construction).
+template <typename T>
+class KindTest {
+public:
+    bool operator()(const eng::Node* node) const {
+        const std::type_info& type = typeid(*node);
+        for (const auto& [known, answer] : _known) {
+            if (known == &type) return answer;
+        }
+        const bool answer = dynamic_cast<const T*>(node) != nullptr;
+        _known.emplace_back(&type, answer);
+        return answer;
+    }
+
+private:
+    mutable std::vector<std::pair<const std::type_info*, bool>> _known;
+};
+
 class Player {
 public:
     Player(const SimRun::Config& config, SimTrace* trace, eng::HeadlessApp& app, GamePlayLayer* layer,
@@ -60,7 +83,7 @@ private:
     bool dialogOpen() const {
         if (Popup::getLiveCount() == 0) return false;
         for (eng::Node* child : _layer->getChildren()) {
-            if (dynamic_cast<Popup*>(child)) return true;
+            if (_isPopup(child)) return true;
         }
         return false;
     }
@@ -91,6 +114,8 @@ private:
     bool _lastFromList = false;
     eng::Node* _seenDialog = nullptr;
     unsigned _seenDialogFrame = 0;
+    KindTest<Popup> _isPopup;
+    KindTest<TeachDlg> _isTutorial;
 };
 
 eng::Vec2 Player::pressPoint(const eng::Vec2& release) const {
@@ -127,7 +152,7 @@ bool Player::answerDialogs() {
     if (Popup::getLiveCount() == 0) return false;
     eng::Node* dialog = nullptr;
     for (eng::Node* child : _layer->getChildren()) {
-        if (dynamic_cast<TeachDlg*>(child) || (OutofMovesDialog::_instance && child == OutofMovesDialog::_instance)) {
+        if (_isTutorial(child) || (OutofMovesDialog::_instance && child == OutofMovesDialog::_instance)) {
             dialog = child;
         }
     }
