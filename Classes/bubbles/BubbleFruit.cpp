@@ -1,11 +1,13 @@
 #include "bubbles/BubbleFruit.h"
+#include <string>
 #include "board/Board.h"
 #include "bubbles/BubbleSprite.h"
 #include "bubbles/SpawnManager.h"
 #include "engine/physics/PhysicsBody.h"
 
 namespace {
-constexpr const char* FRUIT_IMAGES[BUBBLE_COLOR_COUNT] = {
+// Strings made once, before play: a fruit is spawned for every dropped bubble.
+const std::string FRUIT_IMAGES[BUBBLE_COLOR_COUNT] = {
     "",
     "bubbles/caomei.png",
     "bubbles/pinguo.png",
@@ -27,18 +29,14 @@ BubbleFruit* BubbleFruit::create() {
 
 const char* BubbleFruit::getFruitImage(BubbleColor value) {
     const int index = static_cast<int>(value);
-    return isValidBubbleColor(index) ? FRUIT_IMAGES[index] : "";
+    return isValidBubbleColor(index) ? FRUIT_IMAGES[index].c_str() : "";
 }
 
 bool BubbleFruit::initWithColor(BubbleColor newColor, Board* newBoard) {
     board = newBoard;
     color = newColor;
-    // The names as strings made once: a fruit is spawned for every dropped bubble.
-    static const std::string names[BUBBLE_COLOR_COUNT] = {
-        FRUIT_IMAGES[0], FRUIT_IMAGES[1], FRUIT_IMAGES[2], FRUIT_IMAGES[3], FRUIT_IMAGES[4], FRUIT_IMAGES[5],
-    };
     const int index = static_cast<int>(newColor);
-    if (isValidBubbleColor(index) && !names[index].empty()) setSpriteFrame(names[index]);
+    if (isValidBubbleColor(index) && !FRUIT_IMAGES[index].empty()) setSpriteFrame(FRUIT_IMAGES[index]);
     return true;
 }
 

@@ -141,7 +141,7 @@ void SkeletonAnimation::advanceTrack(int index, Track& track, double dt) {
 void SkeletonAnimation::startNext(int index, Track& track, double leftover) {
     endCurrent(index, track);
     track.current = std::move(track.queue.front());
-    track.queue.pop_front();
+    track.queue.erase(track.queue.begin());
     track.current->time += leftover;
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -72,7 +71,9 @@ private:
     };
     struct Track {
         std::optional<Entry> current;
-        std::deque<Entry> queue;
+        // A few entries at most; a vector, unlike a deque, takes no memory while empty, and a
+        // track is made for every one-shot effect.
+        std::vector<Entry> queue;
     };
     enum class EventKind { Complete, End };
     struct Event {
