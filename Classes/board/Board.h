@@ -265,24 +265,32 @@ public:
         List<eng::Vec2> positions;
         // rootNode's node-to-world transform as the field was taken: where the landing cells are.
         eng::AffineTransform rootToWorld;
-        // Taken for many aims only (see prepareShotField): the directions from `fanOrigin` in
-        // which each bubble's hit circle lies, a little widened, sorted by their lower end. The
-        // first segment of a trace from there tests only the bubbles whose range holds its
-        // direction; every other bubble is out of its reach, so the hit is the same.
+        // Taken for many aims (see prepareShotField): the fan, the buckets and the landing cells
+        // below. Each only narrows down what the exact tests look at, so every trace is the same.
+        bool manyAims = false;
+        // The fan: the directions from `fanOrigin` in which each bubble's hit circle lies, a
+        // little widened, filed in FAN_BINS bins of a direction measure that grows with the angle
+        // as atan2 does (see prepareShotField). The first segment of a trace from there tests the
+        // bubbles of its direction's bin whose range holds it, nearest first, and stops once the
+        // rest lie beyond the contact it found; every other bubble is out of its reach.
+        static constexpr int FAN_BINS = 64;
         struct FanRange {
-            double low = 0.0;
-            double high = 0.0;
+            float low = 0.0f;
+            float high = 0.0f;
+            // The distance from the origin within which the bubble cannot be met.
+            float near = 0.0f;
             int index = 0;
         };
-        bool hasFan = false;
         eng::Vec2 fanOrigin;
-        std::vector<FanRange> fan;
-        double widestRange = 0.0;
+        // Bin b holds fanRanges[fanStart[b] .. fanStart[b + 1]), nearest first.
+        std::vector<int> fanStart;
+        std::vector<FanRange> fanRanges;
         // Bubbles too close to the origin for a range: tested on every first segment.
         std::vector<int> fanAlways;
-        // Also for many aims: the bubbles filed by their world position in square buckets
-        // of `bucketSize`, row by row from (gridX, gridY), so that a later segment tests only
-        // the buckets within reach of the stretch it can hit anything along. Bucket b holds
+        // The bubbles filed by their world position in square buckets of `bucketSize`, row by
+        // row from (gridX, gridY), so that a later segment tests only the buckets within reach of
+        // the stretch it can hit anything along, row after row in its direction, and stops at
+        // the first row beyond the contact it found. Bucket b holds
         // bucketItems[bucketStart[b] .. bucketStart[b + 1]).
         float gridX = 0.0f;
         float gridY = 0.0f;
@@ -291,6 +299,18 @@ public:
         int gridRows = 0;
         std::vector<int> bucketStart;
         std::vector<int> bucketItems;
+        // The free cells a shot can land in once it meets bubble i (or, at i = bubbles.count,
+        // the top line), in the order the landing rule tries them, with their world centres:
+        // landingCells[landingStart[i] .. + landingCount[i]). Taken by the first trace that
+        // meets the bubble (-1 until then); the traces that follow only compare distances.
+        struct LandingCell {
+            int x = 0;
+            int y = 0;
+            eng::Vec2 centre;
+        };
+        mutable std::vector<int> landingCount;
+        mutable std::vector<int> landingStart;
+        mutable std::vector<LandingCell> landingCells;
     };
     // Takes the field of the board as it stands and recomputes the wall lines it is traced
     // against. A field is stale once the board changes or moves: take a new one then.
@@ -306,22 +326,29 @@ public:
     void traceShotAtAngle(float angle, ShotTrace& out);
 
 private:
+    // The exact hit test of one segment against the bubbles it is given (BoardShot.cpp).
+    struct HitSearch;
     // `field`, when set, is the field the bubbles and positions come from: its fan and buckets
-    // then choose the bubbles each segment tests.
-    BubbleSprite* traceSegment(const List<BubbleSprite*>& bubbles, const List<eng::Vec2>& positions, Line& line,
-                               List<eng::Vec2>& path, eng::Vec2& hitPoint, bool& reachedTop, int bounces,
-                               const ShotField* field = nullptr);
-    // The bubbles of the field's fan whose range holds the direction of `line`, into
-    // _candidates.
-    void collectFanCandidates(const ShotField& field, const Line& line);
-    // The bubbles of the buckets within reach of the stretch of `line` (from p0 on) that lies
-    // inside the side limits and below the top line, into _candidates; false when that stretch
-    // has no end (every bubble must be tested then).
-    bool collectBucketCandidates(const ShotField& field, const Line& line);
+    // then choose the bubbles each segment tests. Returns the index of the bubble hit, or -1.
+    int traceSegment(const List<BubbleSprite*>& bubbles, const List<eng::Vec2>& positions, Line& line,
+                     List<eng::Vec2>& path, eng::Vec2& hitPoint, bool& reachedTop, int bounces,
+                     const ShotField* field = nullptr);
+    // The first segment from the fan's origin: tests the bubbles of the fan whose range holds
+    // the direction of `search`'s ray.
+    void searchFan(const ShotField& field, HitSearch& search) const;
+    // A later segment: tests the bubbles of the buckets within reach of the stretch of the ray
+    // (from p0 on) that lies inside the side limits and below the top line; false when that
+    // stretch has no end (every bubble must be tested then).
+    bool searchBuckets(const ShotField& field, HitSearch& search) const;
+    void fileInFan(ShotField& field) const;
     void fileInBuckets(ShotField& field);
+    // getTargetPos through the field's landing cells of the bubble at `hitIndex` (-1: the top).
+    bool getFieldTargetPos(const ShotField& field, int hitIndex, const eng::Vec2& hitPoint, int& x, int& y,
+                           eng::Vec2& worldCentre) const;
     bool getTargetPos(BubbleSprite* hit, const eng::Vec2& hitPoint, const eng::AffineTransform& rootToWorld, int& x,
                       int& y, eng::Vec2& worldCentre) const;
-    std::vector<int> _candidates;
+    // Scratch of fileInBuckets, kept so that filing allocates nothing once warm.
+    std::vector<int> _fileScratch;
     // Index of the wall the line meets first (smallest parameter above 0.001, lower index on
     // ties) and that parameter; -1 when it meets none (a degenerate aim).
     int findWall(const Line& line, float& param) const;

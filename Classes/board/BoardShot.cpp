@@ -69,6 +69,34 @@ int childCountOf(BubbleSprite* bubble) {
     return boss ? std::max(1, boss->getChildBubbleCount()) : 1;
 }
 
+// Line::intersectWithLine's parameter on `line`, the same arithmetic in the same order, here
+// where the compiler can keep it in registers: every segment that misses tests four walls.
+inline bool intersectLines(const Line& line, const Line& other, float& s) {
+    const eng::Vec2 d1 = line.p1 - line.p0;
+    const eng::Vec2 d2 = other.p1 - other.p0;
+    if (line.p0 == line.p1 || other.p0 == other.p1) return false;
+    const float denom = d2.y * d1.x - d2.x * d1.y;
+    if (denom == 0.0f) return false;
+    const eng::Vec2 w = line.p0 - other.p0;
+    s = (d2.x * w.y - d2.y * w.x) / denom;
+    return true;
+}
+
+// A measure of the direction (dx, dy) that grows with its angle over (-pi, pi] as atan2 does,
+// from -2 to 2, without its cost: the fan's ranges are filed and compared in it.
+inline double pseudoAngle(double dx, double dy) {
+    const double size = std::fabs(dx) + std::fabs(dy);
+    if (size == 0.0) return 0.0;
+    const double p = dy / size;
+    if (dx >= 0.0) return p;
+    return dy >= 0.0 ? 2.0 - p : -2.0 - p;
+}
+
+int fanBin(double pseudo) {
+    constexpr double perUnit = Board::ShotField::FAN_BINS / 4.0;
+    return static_cast<int>(std::clamp((pseudo + 2.0) * perUnit, 0.0, Board::ShotField::FAN_BINS - 1.0));
+}
+
 int indexOf(const List<BubbleSprite*>& list, const BubbleSprite* bubble) {
     return list.find([bubble](BubbleSprite* item) { return item == bubble; });
 }
@@ -95,7 +123,7 @@ int Board::findWall(const Line& line, float& param) const {
     param = FLT_MAX;
     for (int i = 0; i < 4; ++i) {
         float s = 0.0f;
-        if (!line.intersectWithLine(wallLines[i], &s, nullptr)) s = 0.0f;  // parallel
+        if (!intersectLines(line, wallLines[i], s)) s = 0.0f;  // parallel
         if (s > WALL_EPSILON && s < param) {
             param = s;
             best = i;
@@ -110,46 +138,59 @@ int Board::findWall(const Line& line, float& param) const {
 
 BubbleSprite* Board::getHitBubble(const List<BubbleSprite*>& bubbles, const List<eng::Vec2>& positions, Line& line,
                                   List<eng::Vec2>& path, eng::Vec2& hitPoint, bool& reachedTop) {
-    return traceSegment(bubbles, positions, line, path, hitPoint, reachedTop, 0);
+    const int hit = traceSegment(bubbles, positions, line, path, hitPoint, reachedTop, 0);
+    return hit >= 0 ? bubbles[hit] : nullptr;
 }
 
-BubbleSprite* Board::traceSegment(const List<BubbleSprite*>& bubbles, const List<eng::Vec2>& positions,
-                                  Line& line, List<eng::Vec2>& path, eng::Vec2& hitPoint, bool& reachedTop,
-                                  int bounces, const ShotField* field) {
-    const float hitRadius = radius + hitPadding;
-    const float topY = wallLines[TOP_WALL].p0.y;
+// The nearest contact wins; on equal parameters the earlier bubble, whatever the order in which
+// they are tested. A copy of the line the loop cannot write through, so its terms stay in
+// registers.
+struct Board::HitSearch {
+    Line ray;
+    const List<eng::Vec2>& positions;
+    float hitRadius;
+    float leftX;
+    float rightX;
+    float topY;
     int best = -1;
     float bestT = FLT_MAX;
-    // A copy the loop cannot write through `hitPoint`, so the line's terms stay in registers.
-    const Line ray = line;
-    // The nearest contact wins; on equal parameters the earlier bubble, whatever the order in
-    // which they are tested.
-    auto test = [&](int i) {
+    eng::Vec2 hitPoint;
+    // The length of the ray's step (p1 - p0), so that a distance reads as a parameter.
+    double step;
+    // Distance along the ray of the contact found; nothing farther can win.
+    double reached = std::numeric_limits<double>::infinity();
+
+    HitSearch(const Line& line, const List<eng::Vec2>& centres, float radius, float left, float right, float top)
+        : ray(line), positions(centres), hitRadius(radius), leftX(left), rightX(right), topY(top),
+          step(std::sqrt(static_cast<double>((line.p1 - line.p0).lengthSquared()))) {}
+
+    void test(int i) {
         float t1 = 0.0f;
         float t2 = 0.0f;
         if (!ray.intersectWithCircle(positions[i], hitRadius, &t1, &t2)) return;
         if (t1 <= 0.0f || t1 > bestT || (t1 == bestT && i > best)) return;
         const eng::Vec2 point = ray.pointAt(t1);
-        if (point.x < leftLimitX || point.x > rightLimitX || point.y > topY) return;
+        if (point.x < leftX || point.x > rightX || point.y > topY) return;
         best = i;
         bestT = t1;
         hitPoint = point;
-    };
-    bool chosen = false;
-    if (field && bounces == 0 && field->hasFan && field->fanOrigin == ray.p0) {
-        collectFanCandidates(*field, ray);
-        chosen = true;
-    } else if (field && field->gridColumns > 0) {
-        chosen = collectBucketCandidates(*field, ray);
+        reached = static_cast<double>(t1) * step;
     }
-    if (chosen) {
-        for (int i : _candidates) test(i);
-    } else {
-        for (int i = 0; i < bubbles.count; ++i) test(i);
+};
+
+int Board::traceSegment(const List<BubbleSprite*>& bubbles, const List<eng::Vec2>& positions, Line& line,
+                        List<eng::Vec2>& path, eng::Vec2& hitPoint, bool& reachedTop, int bounces,
+                        const ShotField* field) {
+    HitSearch search(line, positions, radius + hitPadding, leftLimitX, rightLimitX, wallLines[TOP_WALL].p0.y);
+    if (field && bounces == 0 && field->fanOrigin == line.p0) {
+        searchFan(*field, search);
+    } else if (!field || !searchBuckets(*field, search)) {
+        for (int i = 0; i < bubbles.count; ++i) search.test(i);
     }
-    if (best >= 0) {
+    if (search.best >= 0) {
+        hitPoint = search.hitPoint;
         reachedTop = false;
-        return bubbles[best];
+        return search.best;
     }
 
     float param = 0.0f;
@@ -157,7 +198,7 @@ BubbleSprite* Board::traceSegment(const List<BubbleSprite*>& bubbles, const List
     if (wall < 0 || bounces >= MAX_BOUNCES) {
         hitPoint = line.p0;
         reachedTop = false;
-        return nullptr;
+        return -1;
     }
     const eng::Vec2 bounce = line.pointAt(param);
     path.add(bounce);
@@ -173,11 +214,11 @@ BubbleSprite* Board::traceSegment(const List<BubbleSprite*>& bubbles, const List
         path.removeAt(path.count - 1);
         hitPoint = bounce;
         reachedTop = wall == TOP_WALL;
-        return nullptr;
+        return -1;
     }
     line = Line(bounce, bounce + direction);
-    BubbleSprite* hit = traceSegment(bubbles, positions, line, path, hitPoint, reachedTop, bounces + 1, field);
-    if (hit) reachedTop = false;
+    const int hit = traceSegment(bubbles, positions, line, path, hitPoint, reachedTop, bounces + 1, field);
+    if (hit >= 0) reachedTop = false;
     return hit;
 }
 
@@ -232,38 +273,111 @@ bool Board::getTargetPos(BubbleSprite* hit, const eng::Vec2& hitPoint, const eng
     return found;
 }
 
+bool Board::getFieldTargetPos(const ShotField& field, int hitIndex, const eng::Vec2& hitPoint, int& x, int& y,
+                              eng::Vec2& worldCentre) const {
+    // The cells getTargetPos would try, in its order, less those it would refuse: the same
+    // distances are compared in the same order, so the same cell wins.
+    const size_t slot = hitIndex >= 0 ? static_cast<size_t>(hitIndex) : static_cast<size_t>(field.bubbles.count);
+    if (field.landingCount[slot] < 0) {
+        const BubbleSprite* hit = hitIndex >= 0 ? field.bubbles[hitIndex] : nullptr;
+        field.landingStart[slot] = static_cast<int>(field.landingCells.size());
+        const int candidates = hit ? DIRECTION_COUNT : COLUMN_COUNT;
+        for (int i = 0; i < candidates; ++i) {
+            int cx = i;
+            int cy = 0;
+            if (hit) getNeighborPos(hit->cell.x, hit->cell.y, i, cx, cy);
+            if (!isValidTargetPos(cx, cy)) continue;
+            const eng::Vec2 centre = field.rootToWorld.apply(getBubblePosUnderRoot(cx, cy, BubbleType::None));
+            field.landingCells.push_back({cx, cy, centre});
+        }
+        field.landingCount[slot] = static_cast<int>(field.landingCells.size()) - field.landingStart[slot];
+    }
+    bool found = false;
+    float best = FLT_MAX;
+    const ShotField::LandingCell* cells = field.landingCells.data() + field.landingStart[slot];
+    for (int i = 0; i < field.landingCount[slot]; ++i) {
+        const float distance = (cells[i].centre - hitPoint).lengthSquared();
+        if (distance >= best) continue;  // ties keep the lower direction, or the lower x
+        best = distance;
+        x = cells[i].x;
+        y = cells[i].y;
+        worldCentre = cells[i].centre;
+        found = true;
+    }
+    return found;
+}
+
 void Board::prepareShotField(ShotField& out, bool manyAims) {
     getAllBubbles(out.bubbles);
     getBubbleWorldPositions(out.bubbles, out.positions);
     out.rootToWorld = rootNode->getNodeToWorldTransform();
     recalcWallLines();
-    out.hasFan = manyAims;
-    out.fan.clear();
+    out.manyAims = manyAims;
+    out.fanRanges.clear();
     out.fanAlways.clear();
-    out.widestRange = 0.0;
+    out.fanStart.clear();
     out.gridColumns = 0;
     out.gridRows = 0;
+    out.landingCells.clear();
+    out.landingCount.clear();
+    out.landingStart.clear();
     if (!manyAims) return;
     out.fanOrigin = cannonPos;
-    // A unit of slack on the hit radius: far more than the rounding of the exact test, so no
-    // bubble it could accept falls outside its range.
+    fileInFan(out);
+    fileInBuckets(out);
+    out.landingCount.assign(static_cast<size_t>(out.bubbles.count) + 1, -1);
+    out.landingStart.assign(static_cast<size_t>(out.bubbles.count) + 1, 0);
+}
+
+void Board::fileInFan(ShotField& field) const {
+    // A unit of slack on the hit radius: far more than the rounding of the exact test (and of
+    // the direction measure), so no bubble it could accept falls outside its range, and none
+    // nearer than `near` along a ray is ever met.
     const double reach = static_cast<double>(radius + hitPadding) + FAN_SLACK;
-    for (int i = 0; i < out.positions.count; ++i) {
-        const double dx = static_cast<double>(out.positions[i].x) - cannonPos.x;
-        const double dy = static_cast<double>(out.positions[i].y) - cannonPos.y;
+    for (int i = 0; i < field.positions.count; ++i) {
+        const double dx = static_cast<double>(field.positions[i].x) - cannonPos.x;
+        const double dy = static_cast<double>(field.positions[i].y) - cannonPos.y;
         const double distance = std::sqrt(dx * dx + dy * dy);
-        const double direction = std::atan2(dy, dx);
-        const double half = distance > reach ? std::asin(reach / distance) : std::numbers::pi;
-        if (direction - half <= -std::numbers::pi || direction + half > std::numbers::pi) {
-            out.fanAlways.push_back(i);
+        if (distance <= reach) {
+            field.fanAlways.push_back(i);
             continue;
         }
-        out.fan.push_back({direction - half, direction + half, i});
-        out.widestRange = std::max(out.widestRange, 2.0 * half);
+        // The two tangents from the origin to the widened circle: the direction to the centre
+        // turned by the half angle each way.
+        const double sine = reach / distance;
+        const double cosine = std::sqrt(1.0 - sine * sine);
+        const double ux = dx / distance;
+        const double uy = dy / distance;
+        const double low = pseudoAngle(ux * cosine + uy * sine, uy * cosine - ux * sine);
+        const double high = pseudoAngle(ux * cosine - uy * sine, uy * cosine + ux * sine);
+        // A range across the direction straight left (the measure's seam) is tested always.
+        if (low > high) {
+            field.fanAlways.push_back(i);
+            continue;
+        }
+        field.fanRanges.push_back({static_cast<float>(low), static_cast<float>(high),
+                                   static_cast<float>(distance - reach), i});
     }
-    std::sort(out.fan.begin(), out.fan.end(),
-              [](const ShotField::FanRange& a, const ShotField::FanRange& b) { return a.low < b.low; });
-    fileInBuckets(out);
+    std::sort(field.fanRanges.begin(), field.fanRanges.end(),
+              [](const ShotField::FanRange& a, const ShotField::FanRange& b) { return a.near < b.near; });
+    // Each range goes into every bin it overlaps, nearest first: counted, then placed.
+    std::vector<int>& start = field.fanStart;
+    start.assign(ShotField::FAN_BINS + 1, 0);
+    for (const ShotField::FanRange& range : field.fanRanges) {
+        for (int b = fanBin(range.low); b <= fanBin(range.high); ++b) ++start[b + 1];
+    }
+    for (int b = 1; b <= ShotField::FAN_BINS; ++b) start[b] += start[b - 1];
+    const size_t filed = static_cast<size_t>(start[ShotField::FAN_BINS]);
+    const size_t ranges = field.fanRanges.size();
+    // The ranges sorted by distance stay at the front while the bins are filled behind them.
+    field.fanRanges.resize(ranges + filed);
+    for (size_t r = 0; r < ranges; ++r) {
+        const ShotField::FanRange range = field.fanRanges[r];
+        for (int b = fanBin(range.low); b <= fanBin(range.high); ++b) field.fanRanges[ranges + start[b]++] = range;
+    }
+    field.fanRanges.erase(field.fanRanges.begin(), field.fanRanges.begin() + static_cast<std::ptrdiff_t>(ranges));
+    for (int b = ShotField::FAN_BINS; b > 0; --b) start[b] = start[b - 1];
+    start[0] = 0;
 }
 
 void Board::fileInBuckets(ShotField& field) {
@@ -295,12 +409,14 @@ void Board::fileInBuckets(ShotField& field) {
     for (size_t b = 1; b < field.bucketStart.size(); ++b) field.bucketStart[b] += field.bucketStart[b - 1];
     field.bucketItems.resize(static_cast<size_t>(field.positions.count));
     // Filled from the back of each bucket, so that every bucket ends up in ascending order.
-    std::vector<int>& next = _candidates;
+    std::vector<int>& next = _fileScratch;
     next.assign(field.bucketStart.begin() + 1, field.bucketStart.end());
     for (int i = field.positions.count - 1; i >= 0; --i) field.bucketItems[--next[bucketOf(field.positions[i])]] = i;
 }
 
-bool Board::collectBucketCandidates(const ShotField& field, const Line& line) {
+bool Board::searchBuckets(const ShotField& field, HitSearch& search) const {
+    if (field.gridColumns == 0) return false;
+    const Line& line = search.ray;
     // Where the segment can meet anything: from p0 until it leaves the side limits or rises
     // above the top line (contact points beyond are never accepted).
     const double x0 = line.p0.x;
@@ -326,15 +442,21 @@ bool Board::collectBucketCandidates(const ShotField& field, const Line& line) {
     auto bucketIndex = [perBucket](double value, int count) {
         return static_cast<int>(std::clamp(value * perBucket, 0.0, static_cast<double>(count - 1)));
     };
-    _candidates.clear();
     const int firstRow = bucketIndex(lowY - reach - field.gridY, field.gridRows);
     const int lastRow = bucketIndex(highY + reach - field.gridY, field.gridRows);
-    for (int row = firstRow; row <= lastRow; ++row) {
+    // Rows in the order the segment reaches them: a bubble of a row is met no nearer than where
+    // the segment comes within reach of the row, so once that lies beyond the contact found, so
+    // does everything in this row and the rows after it.
+    const bool rising = dy > 0.0;
+    const int rowCount = lastRow - firstRow + 1;
+    for (int k = 0; k < rowCount; ++k) {
+        const int row = rising ? firstRow + k : lastRow - k;
         // The stretch of the segment whose points lie within reach of this row's bubbles.
         const double rowLow = field.gridY + row * size;
         const double bandLow = std::max(lowY, rowLow - reach);
         const double bandHigh = std::min(highY, rowLow + size + reach);
         if (bandLow > bandHigh) continue;
+        if (!flat && ((rising ? bandLow : bandHigh) - y0) / dy * search.step > search.reached) break;
         double left = std::min(x0, x1);
         double right = std::max(x0, x1);
         if (!flat) {
@@ -346,20 +468,22 @@ bool Board::collectBucketCandidates(const ShotField& field, const Line& line) {
         const int rowStart = row * field.gridColumns;
         const int from = field.bucketStart[rowStart + bucketIndex(left - reach - field.gridX, field.gridColumns)];
         const int to = field.bucketStart[rowStart + bucketIndex(right + reach - field.gridX, field.gridColumns) + 1];
-        _candidates.insert(_candidates.end(), field.bucketItems.begin() + from, field.bucketItems.begin() + to);
+        for (int item = from; item < to; ++item) search.test(field.bucketItems[item]);
     }
     return true;
 }
 
-void Board::collectFanCandidates(const ShotField& field, const Line& line) {
-    _candidates.assign(field.fanAlways.begin(), field.fanAlways.end());
-    // Single precision is plenty: the ranges are widened by far more than its error.
-    const double direction = std::atan2(line.p1.y - line.p0.y, line.p1.x - line.p0.x);
-    // Ranges are sorted by their lower end and none is wider than widestRange.
-    auto first = std::lower_bound(field.fan.begin(), field.fan.end(), direction - field.widestRange,
-                                  [](const ShotField::FanRange& range, double low) { return range.low < low; });
-    for (auto range = first; range != field.fan.end() && range->low <= direction; ++range) {
-        if (range->high >= direction) _candidates.push_back(range->index);
+void Board::searchFan(const ShotField& field, HitSearch& search) const {
+    for (int i : field.fanAlways) search.test(i);
+    const Line& line = search.ray;
+    const double direction = pseudoAngle(static_cast<double>(line.p1.x) - line.p0.x,
+                                          static_cast<double>(line.p1.y) - line.p0.y);
+    const int bin = fanBin(direction);
+    const ShotField::FanRange* range = field.fanRanges.data() + field.fanStart[bin];
+    const ShotField::FanRange* end = field.fanRanges.data() + field.fanStart[bin + 1];
+    // Nearest first: once a range's bubble lies farther than the contact found, so do the rest.
+    for (; range != end && range->near <= search.reached; ++range) {
+        if (range->low <= direction && direction <= range->high) search.test(range->index);
     }
 }
 
@@ -381,13 +505,17 @@ void Board::traceShot(const ShotField& field, const eng::Vec2& target, ShotTrace
 
     out.path.add(cannonPos);
     Line line(cannonPos, target);
-    out.hit = traceSegment(field.bubbles, field.positions, line, out.path, out.hitPoint, out.reachedTop, 0,
-                           field.hasFan ? &field : nullptr);
+    const int hit = traceSegment(field.bubbles, field.positions, line, out.path, out.hitPoint, out.reachedTop, 0,
+                                 field.manyAims ? &field : nullptr);
+    out.hit = hit >= 0 ? field.bubbles[hit] : nullptr;
     out.path.add(out.hitPoint);
     if (!out.hit && !out.reachedTop) return;
     // No free neighbour cell of the hit bubble (or of line 0): the shot has nowhere to stick,
     // so it is spent as if it had left through the bottom.
-    if (!getTargetPos(out.hit, out.hitPoint, field.rootToWorld, out.x, out.y, out.cellCentre)) {
+    const bool found = field.manyAims
+                           ? getFieldTargetPos(field, hit, out.hitPoint, out.x, out.y, out.cellCentre)
+                           : getTargetPos(out.hit, out.hitPoint, field.rootToWorld, out.x, out.y, out.cellCentre);
+    if (!found) {
         out.x = -1;
         out.y = -1;
         return;

@@ -529,3 +529,42 @@ TEST_F(BoardShotTest, AFieldTakenForManyAimsTracesEveryAimAsAFreshField) {
         }
     }
 }
+
+TEST_F(BoardShotTest, AFieldTakenAgainAfterTheBoardChangesTracesAsAFreshField) {
+    // One field kept across changes of the board, as the bot keeps its field from one decision
+    // to the next: nothing it learnt of the old board (the free cells around the bubbles its
+    // aims met, the fan, the buckets) may leak into the new one.
+    ASSERT_NE(makeBoard(eng::FileUtils::getInstance()->getStringFromFile("levels/level856.txt")), nullptr);
+    std::vector<eng::Vec2> targets;
+    for (float angle = -80.0f; angle <= 80.0f; angle += 0.5f) {
+        targets.push_back(host.cannonPos + Math::getVector(angle) * 300.0f);
+    }
+    const size_t straightUp = targets.size() / 2;
+    Board::ShotField kept;
+    board->prepareShotField(kept, true);
+    std::vector<Board::ShotTrace> before(targets.size());
+    for (size_t i = 0; i < targets.size(); ++i) board->traceShot(kept, targets[i], before[i]);
+    // Fill the cell the straight-up shot lands in, and take away the bubble the widest aim meets.
+    ASSERT_EQ(before[straightUp].outcome, Board::ShotOutcome::Lands);
+    ASSERT_NE(before.back().hit, nullptr);
+    BubbleSprite* filler = SpawnManager::getInstance()->spawnBubbleSprite(BubbleType::Simple, BubbleColor::Red, board);
+    board->addBubble(filler, before[straightUp].x, before[straightUp].y);
+    board->removeBubble(before.back().hit, true);
+
+    board->prepareShotField(kept, true);
+    Board::ShotTrace fromKept;
+    Board::ShotTrace fresh;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        SCOPED_TRACE("aim " + std::to_string(i));
+        board->traceShot(kept, targets[i], fromKept);
+        board->traceShot(targets[i], fresh);
+        expectSameTrace(fromKept, fresh);
+        if (HasFailure()) return;
+    }
+    // The changes are met: straight up now stops at the new bubble, the widest aim passes the
+    // bubble taken away.
+    board->traceShot(kept, targets[straightUp], fromKept);
+    EXPECT_EQ(fromKept.hit, filler);
+    board->traceShot(kept, targets.back(), fromKept);
+    EXPECT_NE(fromKept.hit, before.back().hit);
+}
