@@ -16,8 +16,10 @@
 #include <string>
 #include "board/Board.h"
 #include "bubbles/BubbleSprite.h"
+#include "bubbles/SpawnManager.h"
 #include "core/GameClock.h"
 #include "core/GameState.h"
+#include "engine/actions/Action.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Scene.h"
@@ -60,6 +62,8 @@ public:
         _app = std::make_unique<eng::HeadlessApp>();
         if (!drawWalk) _app->director().setRenderer(nullptr);
         LevelManager::getInstance()->load();
+        // As the preload screen does before any level: the atlases and the score-label pool.
+        SpawnManager::getInstance()->preloadResources();
         start();
     }
 
@@ -218,6 +222,8 @@ void BM_FrameShotTurn(benchmark::State& state) {
     counts.report(state);
     state.counters["firstTurnMaxAllocs"] = double(firstTurn.max);
     state.counters["turns"] = double(turns);
+    // What the actions' recycled memory grew to: the reserve a level scene needs for its turns.
+    state.counters["actionMemoryKiB"] = double(eng::Action::recycledMemory()) / 1024.0;
 }
 BENCHMARK(BM_FrameShotTurn)->ArgNames({"level"})->Arg(12)->Arg(45)->Iterations(30)->Unit(benchmark::kMillisecond);
 

@@ -136,3 +136,9 @@ void SoundManager::preloadSounds() {
     for (const char* file : kMusicFiles) preloadMusic(file);
     for (const char* file : kEffectFiles) preloadSound(file);
 }
+
+void SoundManager::preloadEffects() {
+    if (_effectsPreloaded) return;
+    _effectsPreloaded = true;
+    for (const char* file : kEffectFiles) preloadSound(file);
+}

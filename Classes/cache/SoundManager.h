@@ -69,6 +69,9 @@ public:
     void unloadEffect(const std::string& file);
     // The 8 music files, then the 53 effect files.
     void preloadSounds();
+    // The 53 effect files, once per SoundManager: a level scene asks for them when it is built,
+    // so that the first pop of a turn neither looks a sound up nor loads it.
+    void preloadEffects();
     // "" outside the tables.
     static const char* getEffectFileName(int effect);
     static const char* getMusicFileName(int kind);
@@ -84,4 +87,5 @@ private:
     // -1, not 0: the backend's first id is 0, and a pause before any music must not touch
     // whatever sound got it.
     int _currentMusicId = -1;
+    bool _effectsPreloaded = false;
 };

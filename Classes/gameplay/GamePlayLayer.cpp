@@ -113,6 +113,7 @@ bool GamePlayLayer::init() {
     createBoard();
     if (!board) return false;
     reserveFallingNodes();
+    reserveTurnFeedback();
     scoreLayer = eng::Layer::create();
     addChild(scoreLayer, SCORE_Z_ORDER);
     labelEffectLayer = LabelEffectLayer::create();

@@ -166,6 +166,9 @@ public:
     void reserveFallingNodes();
 
     // --- feedback (GamePlayLayerFeedback.cpp) -------------------------------------------------
+    // What the busiest turn's feedback needs, made with the scene: the actions' memory, the
+    // effect sounds, the score labels of a large pop.
+    void reserveTurnFeedback();
     void setFever(FeverMode mode) override;
     void updateScore(int score);
     void showScoreLabel(const eng::Vec2& position, int score, BubbleColor color, float delay) override;

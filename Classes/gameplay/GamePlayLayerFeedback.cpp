@@ -2,6 +2,7 @@
 #include "board/Board.h"
 #include "bubbles/SpawnManager.h"
 #include "cache/SoundManager.h"
+#include "engine/actions/Action.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseBack.h"
@@ -35,6 +36,12 @@ constexpr float SCORE_RISE = 130.0f;
 constexpr float SCORE_SECONDS = 1.0f;
 constexpr float COMBO_SLIDE_SECONDS = 0.4f;
 constexpr int ATTACHED_Z_ORDER = 8;
+// A turn on a full board (the flight, every ripple, a large pop's deaths, labels and effects)
+// has about 20 KiB of actions alive at its busiest; reserved with room to spare.
+constexpr std::size_t TURN_ACTION_MEMORY = 128 * 1024;
+// Score labels alive at once in a large pop: each burst and each fruit in a pot shows one
+// for a second.
+constexpr int RESERVED_SCORE_LABELS = 40;
 
 void postToMainThread(std::function<void()> work) {
     eng::Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(work));
@@ -114,6 +121,18 @@ void GamePlayLayer::updateScore(int score) {
         percent = p[0] * static_cast<float>(score) / static_cast<float>(t[0]);
     }
     if (progScore) progScore->setPercent(static_cast<float>(static_cast<int>(percent)));
+}
+
+void GamePlayLayer::reserveTurnFeedback() {
+    eng::Action::reserveMemory(TURN_ACTION_MEMORY);
+    SoundManager::getInstance()->preloadEffects();
+    // Taken from the pool (made when it runs short) and all given back: the pool then holds
+    // at least that many.
+    eng::RefPtr<eng::Label> labels[RESERVED_SCORE_LABELS];
+    for (eng::RefPtr<eng::Label>& label : labels) label = spawnManager->spawnScoreLabel(0, BubbleColor::None);
+    for (eng::RefPtr<eng::Label>& label : labels) {
+        if (label) spawnManager->returnScoreLabel(label.get());
+    }
 }
 
 void GamePlayLayer::showScoreLabel(const eng::Vec2& position, int score, BubbleColor color, float delay) {
