@@ -86,6 +86,19 @@ public:
 
     eng::HeadlessApp& app() { return *_app; }
 
+    // The full field again on a new level scene in the same run, as the game's retry builds
+    // it: the engine's caches and the spawn pools stay warm. The player's state goes on (its
+    // draws too), so the cannon's colours and the bot's aim may differ from the first time.
+    void restart() {
+        GamePlayLayer::onDestroy();
+        GameState::reset();
+        LevelManager::getInstance()->setCurrentLevel(FULL_LEVEL);
+        LevelManager::getInstance()->getCurrentLevel()->initBubbleCollection();
+        _app->runScene(GamePlayLayer::createScene());
+        board = GamePlayLayer::_instance->board;
+        _app->stepUntil([] { return GameState::_state == GameState::WAITING; }, 600);
+    }
+
     Board* board = nullptr;
 
 private:
@@ -239,19 +252,33 @@ BENCHMARK(BM_ExplosionSearchOnFullBoard)->Unit(benchmark::kMicrosecond);
 
 // One whole shot turn on the full field, fired by touches at the bot's aim: from the press to
 // the turn coming back to the player. Counts the heap allocations of every frame: the whole
-// frame (engine, layer and board; `maxAllocsPerFrame` is the worst frame of the turn) and the
-// board's own turn machine (matching, explosions, isolation, scrolling; `maxBoardAllocsPerFrame`).
-// To count the board apart, its update is taken off the scheduler and called once after each
-// frame's step with the same fixed step.
+// frame (engine, layer and board; `maxAllocsPerFrame` is the worst frame) and the board's own
+// turn machine (matching, explosions, isolation, scrolling; `maxBoardAllocsPerFrame`). To count
+// the board apart, its update is taken off the scheduler and called once after each frame's
+// step with the same fixed step.
+// The first iteration plays on a fresh player and app, where every picture, sound and effect is
+// used for the first time: its figures are the `firstTurn...` counters. Every later iteration
+// plays a turn on the full field built again in the same run (the game's retry), as a player
+// meets it from the second level on; the other counters are those turns.
 void BM_ShotTurnOnFullBoard(benchmark::State& state) {
-    double frames = 0.0;
-    double allocationsInTurns = 0.0;
-    double worstFrame = 0.0;
-    double boardAllocations = 0.0;
-    double worstBoardFrame = 0.0;
+    struct Counts {
+        double frames = 0.0;
+        double allocations = 0.0;
+        double worstFrame = 0.0;
+        double boardAllocations = 0.0;
+        double worstBoardFrame = 0.0;
+    };
+    Counts first;
+    Counts later;
+    std::unique_ptr<FullBoard> field;
     for (auto _ : state) {
         state.PauseTiming();
-        auto field = std::make_unique<FullBoard>();
+        Counts& counts = field ? later : first;
+        if (field) {
+            field->restart();
+        } else {
+            field = std::make_unique<FullBoard>();
+        }
         GamePlayLayer* layer = GamePlayLayer::_instance;
         eng::HeadlessApp& app = field->app();
         // The goal banner takes every touch while it is shown.
@@ -271,11 +298,11 @@ void BM_ShotTurnOnFullBoard(benchmark::State& state) {
             board->update(FRAME_STEP);
             const double made = static_cast<double>(frame.count());
             const double byBoard = static_cast<double>(boardPart.count());
-            allocationsInTurns += made;
-            worstFrame = std::max(worstFrame, made);
-            boardAllocations += byBoard;
-            worstBoardFrame = std::max(worstBoardFrame, byBoard);
-            frames += 1.0;
+            counts.allocations += made;
+            counts.worstFrame = std::max(counts.worstFrame, made);
+            counts.boardAllocations += byBoard;
+            counts.worstBoardFrame = std::max(counts.worstBoardFrame, byBoard);
+            counts.frames += 1.0;
         };
         app.touchDown(press);
         countedStep();
@@ -284,16 +311,19 @@ void BM_ShotTurnOnFullBoard(benchmark::State& state) {
         app.touchUp(release);
         countedStep();
         for (int i = 0; i < 1200 && GameState::_state != GameState::WAITING; ++i) countedStep();
-        state.PauseTiming();
-        field.reset();
-        state.ResumeTiming();
     }
-    state.counters["framesPerTurn"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
-    state.counters["allocsPerFrame"] = allocationsInTurns / std::max(frames, 1.0);
-    state.counters["maxAllocsPerFrame"] = worstFrame;
-    state.counters["boardAllocsPerFrame"] = boardAllocations / std::max(frames, 1.0);
-    state.counters["maxBoardAllocsPerFrame"] = worstBoardFrame;
+    field.reset();
+    const double laterTurns = std::max(1.0, static_cast<double>(state.iterations()) - 1.0);
+    state.counters["framesPerTurn"] = later.frames / laterTurns;
+    state.counters["allocsPerFrame"] = later.allocations / std::max(later.frames, 1.0);
+    state.counters["maxAllocsPerFrame"] = later.worstFrame;
+    state.counters["boardAllocsPerFrame"] = later.boardAllocations / std::max(later.frames, 1.0);
+    state.counters["maxBoardAllocsPerFrame"] = later.worstBoardFrame;
+    state.counters["firstTurnFrames"] = first.frames;
+    state.counters["firstTurnAllocsPerFrame"] = first.allocations / std::max(first.frames, 1.0);
+    state.counters["firstTurnMaxAllocs"] = first.worstFrame;
+    state.counters["firstTurnMaxBoardAllocs"] = first.worstBoardFrame;
 }
-BENCHMARK(BM_ShotTurnOnFullBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShotTurnOnFullBoard)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
