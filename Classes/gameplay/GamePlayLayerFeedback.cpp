@@ -3,6 +3,7 @@
 #include "bubbles/SpawnManager.h"
 #include "cache/SoundManager.h"
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseBack.h"
@@ -39,6 +40,8 @@ constexpr int ATTACHED_Z_ORDER = 8;
 // A turn on a full board (the flight, every ripple, a large pop's deaths, labels and effects)
 // has about 20 KiB of actions alive at its busiest; reserved with room to spare.
 constexpr std::size_t TURN_ACTION_MEMORY = 128 * 1024;
+// Nodes running actions at once in a large pop: the dying bubbles, their effects and labels.
+constexpr std::size_t TURN_ACTION_TARGETS = 256;
 // Score labels alive at once in a large pop: each burst and each fruit in a pot shows one
 // for a second.
 constexpr int RESERVED_SCORE_LABELS = 40;
@@ -125,6 +128,9 @@ void GamePlayLayer::updateScore(int score) {
 
 void GamePlayLayer::reserveTurnFeedback() {
     eng::Action::reserveMemory(TURN_ACTION_MEMORY);
+    if (eng::Director* director = eng::Director::getInstance()) {
+        director->getActionManager()->reserveTargets(TURN_ACTION_TARGETS);
+    }
     SoundManager::getInstance()->preloadEffects();
     // Taken from the pool (made when it runs short) and all given back: the pool then holds
     // at least that many.

@@ -1,5 +1,6 @@
 #include "engine/actions/ActionManager.h"
 #include <algorithm>
+#include <cstdint>
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
 
@@ -56,6 +57,29 @@ ActionManager::TargetActions* ActionManager::addTarget(Node* target, bool paused
     }
     _targets.push_back(std::move(created));
     return owner;
+}
+
+void ActionManager::reserveTargets(std::size_t count) {
+    // A ripple or a death runs a sequence or two on its bubble at once.
+    constexpr std::size_t ACTIONS_PER_TARGET = 4;
+    _targets.reserve(count);
+    _spareTargets.reserve(count);
+    _released.reserve(count);
+    _byTarget.reserve(count);
+    _spareIndexEntries.reserve(count);
+    while (_targets.size() + _spareTargets.size() < count) {
+        auto record = std::make_unique<TargetActions>();
+        record->actions.reserve(ACTIONS_PER_TARGET);
+        _spareTargets.push_back(std::move(record));
+    }
+    // Index entries are made by the map itself: under keys no node can have (the first few
+    // addresses), taken out again at once.
+    std::uintptr_t key = 0;
+    while (_byTarget.size() + _spareIndexEntries.size() < count) {
+        const Node* placeholder = reinterpret_cast<const Node*>(++key);
+        const auto [entry, made] = _byTarget.emplace(placeholder, nullptr);
+        if (made) _spareIndexEntries.push_back(_byTarget.extract(entry));
+    }
 }
 
 void ActionManager::forgetTarget(const Node* target) {

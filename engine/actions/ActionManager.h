@@ -29,6 +29,9 @@ public:
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     std::size_t getNumberOfRunningActions() const;
 
+    // Records (and index entries) for `count` targets running actions at once, made now, each
+    // with room for a few actions: a busy frame then starts its actions without the heap.
+    void reserveTargets(std::size_t count);
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 

@@ -182,6 +182,20 @@ TEST_F(SoundManagerTest, StopAllAndCacheControl) {
     EXPECT_TRUE(silent->isCached("sounds/star3.ogg"));
 }
 
+TEST_F(SoundManagerTest, TheEffectsArePreloadedOncePerSoundManagerWithoutTheMusic) {
+    // A level scene asks at every build; the 53 effects load the first time only.
+    sound->preloadEffects();
+    sound->preloadEffects();
+    ASSERT_EQ(silent->preloads().size(), 53u);
+    EXPECT_EQ(silent->preloads()[0], "sounds/5bubbles_left.ogg");
+    EXPECT_EQ(silent->preloads()[13], "sounds/bubble_pang.ogg");
+    EXPECT_EQ(silent->preloads()[52], "sounds/star3.ogg");
+    EXPECT_FALSE(silent->isCached("sounds/cover.ogg"));
+    EXPECT_FALSE(silent->isCached("sounds/bgm_ingame.ogg"));
+    // Preloading plays nothing.
+    EXPECT_EQ(silent->lastId(), -1);
+}
+
 TEST(SingletonT, DestroyInstanceGivesAFreshObjectNextTime) {
     SoundManager* first = SoundManager::getInstance();
     first->setSoundCanPlay(false);
