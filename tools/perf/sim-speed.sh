@@ -13,8 +13,9 @@
 #   tools/perf/sim-speed.sh BUILD_DIR [--levels A-B] [--runs R] [--seed S] [--jobs J] [--out FILE]
 #
 # Prints one line per level (level, simSeconds, cpuSeconds, wallSeconds, ratio game/CPU,
-# ratio game/wall) into FILE (default BUILD_DIR/sim-speed.tsv), then the minimum, the median
-# and the five slowest levels by the CPU ratio. Exit status 1 when a run fails.
+# ratio game/wall) into FILE (default BUILD_DIR/sim-speed.tsv), then the minimum, the median,
+# the five slowest levels and how many fall under 1,000x and 1,150x, by the CPU ratio. Exit
+# status 1 when a run fails.
 set -euo pipefail
 
 usage() {
@@ -88,6 +89,9 @@ play_level() {
 }
 export -f play_level
 
+# Other work on the machine slows every process's CPU time too (shared caches and cores): the
+# load average beside the figures says how quiet the sweep was.
+loadStart=$(cut -d' ' -f1 /proc/loadavg)
 start=$(date +%s.%N)
 seq "$first" "$last" | xargs -P "$jobs" -I{} bash -c 'play_level "$@"' _ {} "$sim" "$runs" "$seed" "$scratch" \
     >"$scratch/lines"
@@ -110,14 +114,17 @@ summarise() {
             median = NR % 2 ? ratio[(NR + 1) / 2] : (ratio[NR / 2] + ratio[NR / 2 + 1]) / 2
             printf "game time / %s: min=%.0f (level %d) median=%.0f slowest:", name, ratio[1], level[1], median
             for (i = 1; i <= 5 && i <= NR; ++i) printf " %d (%.0f)", level[i], ratio[i]
-            printf "\n"
+            under1000 = 0; under1150 = 0
+            for (i = 1; i <= NR; ++i) { under1000 += ratio[i] < 1000; under1150 += ratio[i] < 1150 }
+            printf " under 1000x: %d, under 1150x: %d\n", under1000, under1150
         }'
 }
-awk -F'\t' -v runs="$runs" -v jobs="$jobs" -v elapsed="$elapsed" '
+loadEnd=$(cut -d' ' -f1 /proc/loadavg)
+awk -F'\t' -v runs="$runs" -v jobs="$jobs" -v elapsed="$elapsed" -v load="$loadStart-$loadEnd" '
     { game += $2; cpu += $3; wall += $4 }
     END {
-        printf "levels=%d runsPerLevel=%d jobs=%d elapsed=%ss gameSeconds=%.0f cpuSeconds=%.1f wallSeconds=%.1f\n",
-               NR, runs, jobs, elapsed, game, cpu, wall
+        printf "levels=%d runsPerLevel=%d jobs=%d elapsed=%ss loadAverage=%s gameSeconds=%.1f cpuSeconds=%.1f wallSeconds=%.1f\n",
+               NR, runs, jobs, elapsed, load, game, cpu, wall
         printf "overall: game/CPU=%.0f game/wall=%.0f\n", game / cpu, game / wall
     }' "$scratch/lines"
 summarise 5 "CPU time"
