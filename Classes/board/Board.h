@@ -379,6 +379,8 @@ private:
     List<BubbleSprite*> _rippleAround;
     List<eng::Vec2> _rippleAroundPositions;
     std::vector<eng::FiniteTimeAction*> _bulletSteps;
+    // calcHintLinePos's bubbles, kept for the same reason.
+    List<BubbleSprite*> _hintVisible;
 
 public:
 

@@ -796,7 +796,9 @@ eng::Action* Board::makeRippleAction(BubbleSprite* shot, BubbleSprite* bubble, b
 bool Board::calcHintLinePos(const eng::Vec2& touch, float& angle, eng::Vec2& p1, bool& bounced, eng::Vec2& p2) {
     angle = Math::getRotation(cannonPos, touch);
     if (angle < -AIM_LIMIT || angle > AIM_LIMIT) return false;
-    List<BubbleSprite*> visible;
+    // Kept on the board: the preview runs on every move of an aiming touch and at the release.
+    List<BubbleSprite*>& visible = _hintVisible;
+    visible.setSize(getBubbleCount());
     getVisibleBubbles(visible);
     bounced = false;
     if (getHitBubble(visible, Line(cannonPos, touch), p1)) return true;

@@ -7,8 +7,9 @@ int SilentAudioBackend::play(const AudioFile& file, bool loop, float volume) {
     _cached.insert(file.name);
     const int id = _nextId++;
     if (_slots.empty()) makeSlots();
-    if (_held == _slots.size()) _slots.emplace_back();
-    Entry& slot = _slots[_held++];
+    if (_first + _held == _slots.size()) compact();
+    if (_first + _held == _slots.size()) _slots.emplace_back();
+    Entry& slot = _slots[_first + _held++];
     slot.first = id;
     // Assigned, not rebuilt: the slot's string keeps its buffer from the voice it held before.
     slot.second.file.assign(file.name);
@@ -20,20 +21,29 @@ int SilentAudioBackend::play(const AudioFile& file, bool loop, float volume) {
 }
 
 void SilentAudioBackend::makeSlots() {
-    // Every slot up front, each with room for a sound's name: a slot does not move while it is
-    // held, and a play fills one without asking the heap.
-    _slots.resize(kMaxVoices + 1);
+    // Every slot up front, each with room for a sound's name, twice the table so the held
+    // voices can walk along it: a play fills a slot without asking the heap.
+    _slots.resize(2 * (kMaxVoices + 1));
     for (Entry& slot : _slots) slot.second.file.reserve(kNameRoom);
 }
 
+void SilentAudioBackend::compact() {
+    const auto first = _slots.begin() + static_cast<std::ptrdiff_t>(_first);
+    std::rotate(_slots.begin(), first, first + static_cast<std::ptrdiff_t>(_held));
+    _first = 0;
+}
+
 void SilentAudioBackend::forgetOldest() {
-    const auto held = _slots.begin() + static_cast<std::ptrdiff_t>(_held);
-    for (auto it = _slots.begin(); it != held; ++it) {
+    const auto first = _slots.begin() + static_cast<std::ptrdiff_t>(_first);
+    const auto held = first + static_cast<std::ptrdiff_t>(_held);
+    for (auto it = first; it != held; ++it) {
         const Voice& voice = it->second;
         const bool liveLoop = voice.loop && voice.state != AudioState::Stopped;
         if (!liveLoop) {
-            // Rotated behind the held ones: the order of the rest stays, the slot is kept.
-            std::rotate(it, it + 1, held);
+            // Out of the held range at its front: only the live loops older than it move, and
+            // they keep their order.
+            std::rotate(first, it, it + 1);
+            ++_first;
             --_held;
             return;
         }
@@ -45,8 +55,9 @@ SilentAudioBackend::Voice* SilentAudioBackend::find(int id) {
 }
 
 const SilentAudioBackend::Voice* SilentAudioBackend::voice(int id) const {
-    const auto held = _slots.begin() + static_cast<std::ptrdiff_t>(_held);
-    const auto it = std::lower_bound(_slots.begin(), held, id, [](const Entry& entry, int key) { return entry.first < key; });
+    const auto first = _slots.begin() + static_cast<std::ptrdiff_t>(_first);
+    const auto held = first + static_cast<std::ptrdiff_t>(_held);
+    const auto it = std::lower_bound(first, held, id, [](const Entry& entry, int key) { return entry.first < key; });
     return it != held && it->first == id ? &it->second : nullptr;
 }
 
@@ -76,15 +87,15 @@ void SilentAudioBackend::stop(int id) {
 }
 
 void SilentAudioBackend::pauseAll() {
-    for (std::size_t i = 0; i < _held; ++i) pause(_slots[i].first);
+    for (std::size_t i = _first; i < _first + _held; ++i) pause(_slots[i].first);
 }
 
 void SilentAudioBackend::resumeAll() {
-    for (std::size_t i = 0; i < _held; ++i) resume(_slots[i].first);
+    for (std::size_t i = _first; i < _first + _held; ++i) resume(_slots[i].first);
 }
 
 void SilentAudioBackend::stopAll() {
-    for (std::size_t i = 0; i < _held; ++i) _slots[i].second.state = AudioState::Stopped;
+    for (std::size_t i = _first; i < _first + _held; ++i) _slots[i].second.state = AudioState::Stopped;
 }
 
 AudioState SilentAudioBackend::getState(int id) const {
@@ -99,7 +110,7 @@ void SilentAudioBackend::preload(const AudioFile& file) {
 }
 
 void SilentAudioBackend::uncache(const std::string& name) {
-    for (std::size_t i = 0; i < _held; ++i) {
+    for (std::size_t i = _first; i < _first + _held; ++i) {
         if (_slots[i].second.file == name) _slots[i].second.state = AudioState::Stopped;
     }
     _cached.erase(name);

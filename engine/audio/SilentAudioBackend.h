@@ -55,9 +55,9 @@ public:
     void uncache(const std::string& name) override;
     void uncacheAll() override;
 
-    // Read-back for tests. Null when `id` is not held.
+    // Read-back for tests. Null when `id` is not held; valid until the next play.
     const Voice* voice(int id) const;
-    VoiceView voices() const { return VoiceView(_slots.data(), _held); }
+    VoiceView voices() const { return VoiceView(_slots.data() + _first, _held); }
     // The id of the latest play, -1 before the first.
     int lastId() const { return _nextId - 1; }
     // True when the file named `name` was preloaded or played and not uncached since.
@@ -68,16 +68,21 @@ public:
 private:
     Voice* find(int id);
     void makeSlots();
+    // Moves the held voices back to the table's start, behind them the free slots.
+    void compact();
     void forgetOldest();
 
     // Sound names are "sounds/..." paths of a few dozen characters; a longer one just grows
     // its slot's string once.
     static constexpr std::size_t kNameRoom = 48;
 
-    // A flat table in id order: the first _held slots are the held voices; the slots after them
-    // are forgotten ones kept for their storage, so a play in a busy frame (every burst bubble
-    // has its sound) reuses a slot and its name's buffer instead of asking the heap.
+    // A flat table in id order: the _held slots from _first are the held voices; the others
+    // are free or forgotten ones kept for their storage, so a play in a busy frame (every burst
+    // bubble has its sound) reuses a slot and its name's buffer instead of asking the heap. A
+    // voice forgotten at the front only moves the live loops older than it; new plays go on
+    // behind, and at the table's end the held ones move back to its start.
     std::vector<Entry> _slots;
+    std::size_t _first = 0;
     std::size_t _held = 0;
     std::set<std::string> _cached;
     std::vector<std::string> _preloads;
