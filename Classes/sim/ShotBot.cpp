@@ -85,13 +85,24 @@ void ShotBot::snapshot(const Board& board) {
         _cells.push_back(cell);
         _sprites.push_back(bubble);
     }
+    _ownedCells.clear();
+    _closenessCells.clear();
+    _anchor.clear();
+    _deepest = 0;
     for (size_t i = 0; i < _sprites.size(); ++i) {
+        Cell& cell = _cells[i];
+        _anchor.push_back(isAnchor(cell));
+        _deepest = std::max(_deepest, cell.y);
+        if (cell.target || cell.type == BubbleType::SpiderWhite) _closenessCells.push_back(static_cast<int>(i));
+        if (!_sprites[i]->isBossChild()) continue;
+        _ownedCells.push_back(static_cast<int>(i));
         auto* child = dynamic_cast<const BubbleBossChild*>(_sprites[i]);
         if (!child) continue;
         auto boss = std::find(_sprites.begin(), _sprites.end(), static_cast<const BubbleSprite*>(child->boss));
-        _cells[i].owner = boss == _sprites.end() ? -1 : static_cast<int>(boss - _sprites.begin());
+        cell.owner = boss == _sprites.end() ? -1 : static_cast<int>(boss - _sprites.begin());
     }
     fileCells();
+    takeNeighborSteps();
     _adjacent.assign(_cells.size() * Board::DIRECTION_COUNT, -1);
     for (size_t i = 0; i < _cells.size(); ++i) findNeighbors(_cells[i].x, _cells[i].y, &_adjacent[i * Board::DIRECTION_COUNT]);
     _gone.assign(_cells.size(), 0);
@@ -132,12 +143,26 @@ void ShotBot::place(int x, int y, int index) {
     _grid[slot] = index;
 }
 
+void ShotBot::takeNeighborSteps() {
+    // The board's neighbours of a cell differ only between even and odd lines.
+    for (int parity = 0; parity < 2; ++parity) {
+        for (int d = 0; d < Board::DIRECTION_COUNT; ++d) {
+            int nx = 0;
+            int ny = 0;
+            Board::getNeighborPos(0, parity, d, nx, ny);
+            _neighborStep[parity][d] = key(nx, ny) - key(0, parity);
+        }
+    }
+}
+
 void ShotBot::findNeighbors(int x, int y, int* out) const {
+    // key(neighbour) = key(x, y) + its step: find() of every neighbour without the board's call.
+    const int slot = key(x, y) - _gridBase;
+    const int size = static_cast<int>(_grid.size());
+    const int* step = _neighborStep[y & 1];
     for (int d = 0; d < Board::DIRECTION_COUNT; ++d) {
-        int nx = 0;
-        int ny = 0;
-        Board::getNeighborPos(x, y, d, nx, ny);
-        out[d] = find(nx, ny);
+        const int neighbor = slot + step[d];
+        out[d] = neighbor < 0 || neighbor >= size ? -1 : _grid[neighbor];
     }
 }
 
@@ -151,11 +176,9 @@ void ShotBot::addShotNeighbors(int shotIndex) {
         if (own[d] < 0) continue;
         int* theirs = &_adjacent[static_cast<size_t>(own[d]) * Board::DIRECTION_COUNT];
         const Cell& neighbor = _cells[own[d]];
+        const int toShot = key(shot.x, shot.y) - key(neighbor.x, neighbor.y);
         for (int back = 0; back < Board::DIRECTION_COUNT; ++back) {
-            int bx = 0;
-            int by = 0;
-            Board::getNeighborPos(neighbor.x, neighbor.y, back, bx, by);
-            if (bx != shot.x || by != shot.y) continue;
+            if (_neighborStep[neighbor.y & 1][back] != toShot) continue;
             theirs[back] = shotIndex;
             _linked.push_back(own[d] * Board::DIRECTION_COUNT + back);
         }
@@ -245,7 +268,7 @@ int ShotBot::collectFalls(const std::vector<char>& gone, std::vector<char>& fall
         bool touches = false;
         forEachNeighbor(shotIndex, [&touches](int) { touches = true; });
         std::fill(falls.begin(), falls.end(), 0);
-        falls[shotIndex] = !(touches || isAnchor(_cells[shotIndex]));
+        falls[shotIndex] = !(touches || _anchor[shotIndex]);
         return falls[shotIndex];
     }
     return collectAllFalls(gone, falls);
@@ -255,7 +278,7 @@ int ShotBot::collectAllFalls(const std::vector<char>& gone, std::vector<char>& f
     _held.assign(_cells.size(), 0);
     _queue.clear();
     for (size_t i = 0; i < _cells.size(); ++i) {
-        if (!gone[i] && isAnchor(_cells[i])) {
+        if (!gone[i] && _anchor[i]) {
             _held[i] = 1;
             _queue.push_back(static_cast<int>(i));
         }
@@ -277,8 +300,8 @@ int ShotBot::collectAllFalls(const std::vector<char>& gone, std::vector<char>& f
 
 float ShotBot::targetCloseness(int x, int y) const {
     float nearest = -1.0f;
-    for (const Cell& cell : _cells) {
-        if (!cell.target && cell.type != BubbleType::SpiderWhite) continue;
+    for (int index : _closenessCells) {
+        const Cell& cell = _cells[index];
         float d = std::fabs(static_cast<float>(cell.x - x)) + std::fabs(static_cast<float>(cell.y - y));
         if (nearest < 0.0f || d < nearest) nearest = d;
     }
@@ -293,6 +316,7 @@ float ShotBot::evaluateLanding(int x, int y) {
     shot.color = _shot.color();
     shot.owner = static_cast<int>(_cells.size());
     _cells.push_back(shot);
+    _anchor.push_back(isAnchor(shot));
     place(x, y, shot.owner);
     const int shotIndex = shot.owner;
     addShotNeighbors(shotIndex);
@@ -301,9 +325,10 @@ float ShotBot::evaluateLanding(int x, int y) {
     gone.assign(_cells.size(), 0);
     collectBurst(shotIndex, gone);
     collectSetOff(shotIndex, gone);
-    // A boss leaves with all its cells.
-    for (Cell& cell : _cells) {
-        if (cell.owner >= 0 && gone[cell.owner]) gone[&cell - _cells.data()] = 1;
+    // A boss leaves with all its cells (every other cell stands for itself).
+    for (int index : _ownedCells) {
+        const int owner = _cells[index].owner;
+        if (owner >= 0 && gone[owner]) gone[index] = 1;
     }
     std::vector<char>& falls = _falls;
     falls.assign(_cells.size(), 0);
@@ -349,13 +374,13 @@ float ShotBot::evaluateLanding(int x, int y) {
         }
     }
     value += CLOSENESS_VALUE * targetCloseness(x, y);
-    int deepest = 0;
-    for (const Cell& cell : _cells) deepest = std::max(deepest, cell.y);
+    const int deepest = std::max(_deepest, y);
     if (!gone[shotIndex] && y >= deepest && y > 0) value -= NEW_LINE_PENALTY;
 
     removeShotNeighbors(shotIndex);
     place(x, y, -1);
     _cells.pop_back();
+    _anchor.pop_back();
     return value;
 }
 
@@ -377,6 +402,15 @@ float ShotBot::shake(float angle) {
     return std::clamp(angle + _aimNoise * normal(), -MAX_SHAKEN_ANGLE, MAX_SHAKEN_ANGLE);
 }
 
+const std::vector<eng::Vec2>& ShotBot::aimPoints(const eng::Vec2& cannon) {
+    if (!_aims.empty() && cannon == _aimsCannon) return _aims;
+    _aims.clear();
+    _aimsCannon = cannon;
+    const int steps = static_cast<int>(std::lround(MAX_ANGLE / ANGLE_STEP));
+    for (int i = -steps; i <= steps; ++i) _aims.push_back(aimPoint(cannon, static_cast<float>(i) * ANGLE_STEP));
+    return _aims;
+}
+
 float ShotBot::chooseAngle(Board& board, LevelMode mode, BubbleKind shot, BubbleKind next) {
     _mode = mode;
     _shot = shot;
@@ -392,9 +426,10 @@ float ShotBot::chooseAngle(Board& board, LevelMode mode, BubbleKind shot, Bubble
     board.prepareShotField(field, true);
     Board::ShotTrace trace;
     const int steps = static_cast<int>(std::lround(MAX_ANGLE / ANGLE_STEP));
+    const std::vector<eng::Vec2>& aims = aimPoints(board.cannonPos);
     for (int i = -steps; i <= steps; ++i) {
         const float angle = static_cast<float>(i) * ANGLE_STEP;
-        board.traceShot(field, aimPoint(board.cannonPos, angle), trace);
+        board.traceShot(field, aims[static_cast<size_t>(i + steps)], trace);
         float value = LEAVES_VALUE;
         if (trace.outcome == Board::ShotOutcome::Swallowed) {
             value = SWALLOWED_VALUE;

@@ -62,6 +62,11 @@ private:
     void place(int x, int y, int index);
     // The cell index (or -1) in each direction of (x, y) into out[0..5].
     void findNeighbors(int x, int y, int* out) const;
+    // The key steps to the neighbours of a cell in an even and an odd line, from the board's
+    // own neighbour rule.
+    void takeNeighborSteps();
+    // The aim points of every aim from `cannon`, kept while the cannon stays where it is.
+    const std::vector<eng::Vec2>& aimPoints(const eng::Vec2& cannon);
     // Links the shot (the last cell) and the cells around it both ways in _adjacent, and
     // takes the links out again.
     void addShotNeighbors(int shotIndex);
@@ -113,6 +118,19 @@ private:
     std::vector<int> _queue;
     // Nothing would fall from the field as it stands (before any shot).
     bool _restHangsWhole = false;
+    // Per cell, whether it holds the field up (isAnchor), taken once per decision (the shot's
+    // own when its landing is scored).
+    std::vector<char> _anchor;
+    // The cells that stand for another (boss children), and the targets (and the chomper) a
+    // landing is measured against, taken once per decision.
+    std::vector<int> _ownedCells;
+    std::vector<int> _closenessCells;
+    // The deepest line of the field as it stands.
+    int _deepest = 0;
+    // _neighborStep[y & 1][d]: key(neighbour d of (x, y)) - key(x, y).
+    int _neighborStep[2][Board::DIRECTION_COUNT] = {};
+    std::vector<eng::Vec2> _aims;
+    eng::Vec2 _aimsCannon;
     // The value of each landing cell scored in this decision, by its key.
     std::vector<std::pair<int, float>> _valueByCell;
     LevelMode _mode = LevelMode::None;

@@ -57,3 +57,41 @@ TEST_F(ShotBotChoiceTest, ChoosesTheSameAimsOnShippedOpeningBoards) {
         SetUp();
     }
 }
+
+TEST_F(ShotBotChoiceTest, AKeptBotDecidesAsAFreshOneWhenTheBoardOrTheCannonChanges) {
+    // A run keeps one bot for all its decisions, and the bot keeps what it can between them (its
+    // aim points, its buffers, its field): every decision must still be the one a new bot makes
+    // on the board as it stands.
+    ShotBot kept;
+    int movedChoices = 0;
+    int changedChoices = 0;
+    for (const ChoiceCase& choice : CASES) {
+        SCOPED_TRACE("level " + std::to_string(choice.level) + ", shot kind " + std::to_string(choice.shot.value));
+        Board* made = makeBoard(
+            eng::FileUtils::getInstance()->getStringFromFile("levels/level" + std::to_string(choice.level) + ".txt"));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(kept.chooseAngle(*made, level->mode, choice.shot, choice.next), choice.angle);
+
+        // The cannon moves 50 units to the right.
+        const eng::Vec2 cannon = made->cannonPos;
+        made->cannonPos = cannon + eng::Vec2(50.0f, 0.0f);
+        const float moved = ShotBot().chooseAngle(*made, level->mode, choice.shot, choice.next);
+        EXPECT_EQ(kept.chooseAngle(*made, level->mode, choice.shot, choice.next), moved);
+        movedChoices += moved != choice.angle;
+        made->cannonPos = cannon;
+
+        // The bubble the chosen aim meets is taken away.
+        Board::ShotTrace trace;
+        made->traceShot(ShotBot::aimPoint(cannon, choice.angle), trace);
+        ASSERT_NE(trace.hit, nullptr);
+        made->removeBubble(trace.hit, true);
+        const float changed = ShotBot().chooseAngle(*made, level->mode, choice.shot, choice.next);
+        EXPECT_EQ(kept.chooseAngle(*made, level->mode, choice.shot, choice.next), changed);
+        changedChoices += changed != choice.angle;
+        TearDown();
+        SetUp();
+    }
+    // The changes matter: a bot that kept a stale view would be caught.
+    EXPECT_GT(movedChoices, 3);
+    EXPECT_GT(changedChoices, 3);
+}
