@@ -8,6 +8,7 @@
 #include "bubbles/BubbleSprite.h"
 #include "core/BubbleColorTable.h"
 #include "engine/base/Log.h"
+#include "engine/particles/ParticleConfigCache.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/SpriteFrameCache.h"
@@ -29,6 +30,36 @@ const char* const ATLASES[] = {
     "new/play/muddy_slime.plist",
     "new/play/img_feather.plist",
     "new/play/img_newimages1.plist",
+};
+
+// Every particle effect of play: bursts, trails, the fever cannon, pots, specials.
+const char* const PLAY_EFFECTS[] = {
+    "new/particles/bubble_explode_red.plist",
+    "new/particles/bubble_explode_green.plist",
+    "new/particles/bubble_explode_yellow.plist",
+    "new/particles/bubble_explode_blue.plist",
+    "new/particles/bubble_explode_purple.plist",
+    "new/particles/bubble_tail_red.plist",
+    "new/particles/bubble_tail_green.plist",
+    "new/particles/bubble_tail_yellow.plist",
+    "new/particles/bubble_tail_blue.plist",
+    "new/particles/bubble_tail_purple.plist",
+    "new/particles/CannonSuperFever_red.plist",
+    "new/particles/CannonSuperFever_green.plist",
+    "new/particles/CannonSuperFever_yellow.plist",
+    "new/particles/CannonSuperFever_blue.plist",
+    "new/particles/CannonSuperFever_purple.plist",
+    "new/particles/bubble_die.plist",
+    "new/particles/wucaiqiudie.plist",
+    "new/particles/rocketdie.plist",
+    "new/particles/rocketfire.plist",
+    "new/particles/bombdie.plist",
+    "new/particles/balltx.plist",
+    "new/particles/PotEnter.plist",
+    "new/particles/rescuebird.plist",
+    "new/particles/warningegg.plist",
+    "new/particles/siyecao_daiji.plist",
+    "new/particles/siyecao_xuanfeng.plist",
 };
 
 std::string formatNumber(int n) {
@@ -295,8 +326,27 @@ void SpawnManager::preloadResources() {
     }
 }
 
+void SpawnManager::preloadEffects() {
+    eng::Director* director = eng::Director::getInstance();
+    if (!director) return;
+    eng::ParticleConfigCache* effects = director->getParticleConfigCache();
+    eng::TextureCache* textures = director->getTextureCache();
+    effectPictures.clear();
+    for (const char* file : PLAY_EFFECTS) {
+        std::string error;
+        const eng::ParticleConfig* config = effects->load(file, error);
+        if (!config) {
+            eng::log("SpawnManager: effect not preloaded: %s", error.c_str());
+            continue;
+        }
+        if (config->texture.empty()) continue;
+        if (eng::Texture2D* picture = textures->addImage(config->texture)) effectPictures.emplace_back(picture);
+    }
+}
+
 void SpawnManager::clear() {
     for (eng::RefPtr<eng::Texture2D>& picture : fruitPictures) picture.reset();
+    effectPictures.clear();
     for (Queue<eng::Ref*>& pool : pools) {
         while (eng::Ref* object = pool.pop()) {
             adopted.erase(object);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <unordered_set>
+#include <vector>
 #include "core/BubbleColor.h"
 #include "core/BubbleKind.h"
 #include "core/BubbleType.h"
@@ -99,6 +100,10 @@ public:
 
     // Loads the game's sprite-frame atlases and fills the label pool up to 8.
     void preloadResources();
+    // Reads every particle effect a turn can show into the Director's effect cache, with its
+    // picture (kept until clear()), so that the first burst of a kind in play reads no file;
+    // the level scene calls it once it is built.
+    void preloadEffects();
     // Releases every pooled object (objects in use keep theirs).
     void clear();
     void update() {}
@@ -131,6 +136,8 @@ private:
     std::unordered_set<eng::Ref*> adopted;
     // Held so that a level's end, which lets go of unused pictures, keeps the fruits' ones.
     eng::RefPtr<eng::Texture2D> fruitPictures[BUBBLE_COLOR_COUNT];
+    // The same for the effects' pictures.
+    std::vector<eng::RefPtr<eng::Texture2D>> effectPictures;
     BubbleCreator bubbleCreators[BUBBLE_TYPE_MAX + 1] = {};
     OverlapCreator overlapCreators[BUBBLE_TYPE_MAX + 1] = {};
 };

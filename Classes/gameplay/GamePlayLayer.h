@@ -162,7 +162,8 @@ public:
     bool onContactBegin(eng::PhysicsContact& contact);
     void onContactBubble(eng::Node* bubble, eng::Node* basket);
     void onContactFruit(eng::Node* fruit, eng::Node* basket);
-    // Fruits and falling bodies for every bubble of the board, made with the scene.
+    // Fruits and falling bodies for every bubble of the board, made with the scene, and the
+    // turn's particle effects read.
     void reserveFallingNodes();
 
     // --- feedback (GamePlayLayerFeedback.cpp) -------------------------------------------------

@@ -52,6 +52,7 @@ void GamePlayLayer::reserveFallingNodes() {
     spawnManager->reserveFruits(count);
     spawnManager->reserveBodies(count, newFallingBody);
     effectLayer->reserveChildren(static_cast<std::size_t>(count));
+    spawnManager->preloadEffects();
 }
 
 void GamePlayLayer::addBubbleOrFruit(eng::Node* node, const eng::Vec2& position, float scale, PhysicsTag tag) {
