@@ -7,7 +7,11 @@
 //
 // Counters: allocsPerFrame (mean over the measured frames), maxAllocsPerFrame (worst single
 // frame), frames (how many were measured); the shot turns also firstTurnMaxAllocs (the worst
-// frame of the run's first turn, which is left out of the others).
+// frame of the run's first turn, which is left out of the others), levelEndMaxAllocs (the
+// frame a turn ends the level in, which opens the end dialog; also left out of the others),
+// levelEnds (how many) and actionMemoryKiB (what the actions' recycled memory grew to).
+// BUBBLE_ALLOC_TRACE=<threshold> prints where the allocations of the frames above it come
+// from (see support/AllocationCounter.h).
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdlib>
@@ -191,6 +195,7 @@ void BM_FrameShotTurn(benchmark::State& state) {
     bot.setAimNoise(AIM_NOISE_DEGREES, 1);
     FrameCounts counts;
     FrameCounts firstTurn;
+    FrameCounts levelEnd;
     std::uint64_t turns = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -214,13 +219,22 @@ void BM_FrameShotTurn(benchmark::State& state) {
         for (int frame = 0; frame < TURN_FRAME_CAP; ++frame) {
             benchsupport::FrameScope scope;
             scene->app().step();
-            into.add(scope.count());
-            if (scene->readyToShoot() || scene->levelOver()) break;
+            const std::uint64_t made = scope.end();
+            // The frame that ends the level opens its end dialog (a layout read and built):
+            // counted apart, it is the level's end screen rather than the turn.
+            if (scene->levelOver()) {
+                levelEnd.add(made);
+                break;
+            }
+            into.add(made);
+            if (scene->readyToShoot()) break;
         }
         ++turns;
     }
     counts.report(state);
     state.counters["firstTurnMaxAllocs"] = double(firstTurn.max);
+    state.counters["levelEndMaxAllocs"] = double(levelEnd.max);
+    state.counters["levelEnds"] = double(levelEnd.frames);
     state.counters["turns"] = double(turns);
     // What the actions' recycled memory grew to: the reserve a level scene needs for its turns.
     state.counters["actionMemoryKiB"] = double(eng::Action::recycledMemory()) / 1024.0;

@@ -141,4 +141,6 @@ void SoundManager::preloadEffects() {
     if (_effectsPreloaded) return;
     _effectsPreloaded = true;
     for (const char* file : kEffectFiles) preloadSound(file);
+    // The music of a level (fever and boss modes) starts mid-turn: found now, loaded when played.
+    for (const char* file : kMusicFiles) AudioEngine::lookUp(file);
 }

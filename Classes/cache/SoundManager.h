@@ -70,7 +70,8 @@ public:
     // The 8 music files, then the 53 effect files.
     void preloadSounds();
     // The 53 effect files, once per SoundManager: a level scene asks for them when it is built,
-    // so that the first pop of a turn neither looks a sound up nor loads it.
+    // so that the first pop of a turn neither looks a sound up nor loads it. The music files
+    // are looked up too, not loaded.
     void preloadEffects();
     // "" outside the tables.
     static const char* getEffectFileName(int effect);

@@ -77,6 +77,8 @@ void AudioEngine::preload(const std::string& file) {
     if (const AudioFile* found = resolve(file)) getBackend()->preload(*found);
 }
 
+bool AudioEngine::lookUp(std::string_view file) { return resolve(file) != nullptr; }
+
 void AudioEngine::uncache(const std::string& file) { getBackend()->uncache(file); }
 
 void AudioEngine::uncacheAll() { getBackend()->uncacheAll(); }

@@ -28,6 +28,9 @@ public:
     static AudioState getState(int id);
 
     static void preload(const std::string& file);
+    // Finds `file` now (without loading it), so its first play makes no file lookup; false
+    // when no search path holds it.
+    static bool lookUp(std::string_view file);
     static void uncache(const std::string& file);
     static void uncacheAll();
 
