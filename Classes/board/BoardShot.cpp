@@ -1,8 +1,6 @@
 // Shot path, landing cell, flight and ripple, aiming preview.
-#define BOT_CHECK_WALLS
 #include <algorithm>
 #include <cfloat>
-#include <cstring>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -123,36 +121,14 @@ void Board::recalcWallLines() {
 int Board::findWall(const Line& line, float& param) const {
     int best = -1;
     param = FLT_MAX;
-    if (line.p0 == line.p1) return best;
-    // The walls are the unit lines recalcWallLines makes along x = const and y = const, for
-    // which Line::intersectWithLine's products by 0 and 1 drop out exactly: the same parameters
-    // (a zero numerator can only flip the sign of a zero, which is refused either way).
-    const eng::Vec2 d = line.p1 - line.p0;
     for (int i = 0; i < 4; ++i) {
-        const bool upright = i == LEFT_WALL || i == RIGHT_WALL;
-        const float across = upright ? d.x : d.y;
-        if (across == 0.0f) continue;  // parallel
-        const float s = upright ? -(line.p0.x - wallLines[i].p0.x) / across : (line.p0.y - wallLines[i].p0.y) / -across;
+        float s = 0.0f;
+        if (!intersectLines(line, wallLines[i], s)) s = 0.0f;  // parallel
         if (s > WALL_EPSILON && s < param) {
             param = s;
             best = i;
         }
     }
-#ifdef BOT_CHECK_WALLS
-    {
-        int best2 = -1;
-        float param2 = FLT_MAX;
-        for (int i = 0; i < 4; ++i) {
-            float s = 0.0f;
-            if (!intersectLines(line, wallLines[i], s)) s = 0.0f;
-            if (s > WALL_EPSILON && s < param2) {
-                param2 = s;
-                best2 = i;
-            }
-        }
-        if (best2 != best || std::memcmp(&param, &param2, sizeof(float)) != 0) std::abort();
-    }
-#endif
     return best;
 }
 
