@@ -1,6 +1,5 @@
 #include <string>
 #include "board/Board.h"
-#include "bubbles/BubbleSimple.h"
 #include "bubbles/SpawnManager.h"
 #include "cache/SoundManager.h"
 #include "engine/actions/Action.h"
@@ -18,9 +17,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
-#include "engine/particles/ParticleConfigCache.h"
 #include "engine/scene/Director.h"
-#include "engine/sprites/TextureCache.h"
 #include "engine/text/Label.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
@@ -48,24 +45,6 @@ constexpr std::size_t TURN_ACTION_TARGETS = 256;
 // Score labels alive at once in a large pop: each burst and each fruit in a pot shows one
 // for a second.
 constexpr int RESERVED_SCORE_LABELS = 40;
-
-// The effects every turn shows: the flight's trail and a burst in each colour, a bubble's end,
-// a fruit landing in a pot.
-constexpr const char* TURN_EFFECTS[] = {
-    "new/particles/bubble_tail_red.plist",  "new/particles/bubble_tail_green.plist",
-    "new/particles/bubble_tail_yellow.plist", "new/particles/bubble_tail_blue.plist",
-    "new/particles/bubble_tail_purple.plist", "new/particles/bubble_die.plist",
-    "new/particles/PotEnter.plist",
-};
-
-// Reads the effect file into the Director's cache and loads its picture, so the first turn that
-// shows it does neither. A file that cannot be read is left to the effect's own log line.
-void warmEffect(eng::Director* director, const char* file) {
-    if (!file || !*file) return;
-    std::string error;
-    const eng::ParticleConfig* config = director->getParticleConfigCache()->load(file, error);
-    if (config && !config->texture.empty()) director->getTextureCache()->addImage(config->texture);
-}
 
 void postToMainThread(std::function<void()> work) {
     eng::Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(work));
@@ -151,10 +130,6 @@ void GamePlayLayer::reserveTurnFeedback() {
     eng::Action::reserveMemory(TURN_ACTION_MEMORY);
     if (eng::Director* director = eng::Director::getInstance()) {
         director->getActionManager()->reserveTargets(TURN_ACTION_TARGETS);
-        for (const char* file : TURN_EFFECTS) warmEffect(director, file);
-        for (int color = 1; color < BUBBLE_COLOR_COUNT; ++color) {
-            warmEffect(director, BubbleSimple::getExplodeParticle(static_cast<BubbleColor>(color)));
-        }
     }
     SoundManager::getInstance()->preloadEffects();
     // Taken from the pool (made when it runs short) and all given back: the pool then holds
