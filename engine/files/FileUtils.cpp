@@ -18,6 +18,12 @@ FileUtils* gInstance = nullptr;
 // Shared by every instance, so a new instance never repeats an old one's generation.
 std::uint64_t gLookupGenerations = 0;
 
+// As std::filesystem::is_regular_file (links followed), without building a path object.
+bool isRegularFile(const char* path) {
+    struct stat info {};
+    return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path.push_back('/');
     return path;
@@ -109,18 +115,18 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
-    std::error_code ec;
-    if (name.front() == '/') return fs::is_regular_file(name, ec) ? name : "";
+    if (name.front() == '/') return isRegularFile(name.c_str()) ? name : "";
     const auto known = _found.find(name);
     if (known != _found.end()) return known->second;
     return _found.emplace(name, searchFor(name)).first->second;
 }
 
 std::string FileUtils::searchFor(const std::string& name) const {
-    std::error_code ec;
+    // Each candidate is put together in one kept buffer: a name's first lookup tries every
+    // search path, and a level's first pop looks up several effects and sounds at once.
     for (const std::string& dir : _searchPaths) {
-        std::string candidate = dir + name;
-        if (fs::is_regular_file(candidate, ec)) return candidate;
+        _candidate.assign(dir).append(name);
+        if (isRegularFile(_candidate.c_str())) return _candidate;
     }
     return "";
 }

@@ -72,6 +72,7 @@ private:
     // Relative name -> full path, "" for a name no search path holds.
     mutable std::unordered_map<std::string, std::string> _found;
     mutable std::uint64_t _lookupGeneration = 0;
+    mutable std::string _candidate;  // searchFor's scratch
     std::string _writablePath;
 };
 
