@@ -6,6 +6,7 @@
 #include "bubbles/BubbleFruit.h"
 #include "bubbles/BubbleOverlap.h"
 #include "bubbles/BubbleSprite.h"
+#include "cache/spine/SpineDataManager.h"
 #include "core/BubbleColorTable.h"
 #include "engine/base/Log.h"
 #include "engine/particles/ParticleConfigCache.h"
@@ -60,6 +61,13 @@ const char* const PLAY_EFFECTS[] = {
     "new/particles/warningegg.plist",
     "new/particles/siyecao_daiji.plist",
     "new/particles/siyecao_xuanfeng.plist",
+};
+
+// Every skeleton of play (the bubbles' specials and deaths, the characters, the bonus, the
+// word and win effects): their data and every picture their animations show.
+const char* const PLAY_SKELETONS[] = {
+    "teshuqiu", "niao", "csj", "niaomamam", "huangshulang", "jindutiao", "zi", "win",
+    "xiaozhu", "huojian", "shuazi", "shirenhua", "wucaiqiu", "dandonghua", "shan", "shandian2",
 };
 
 std::string formatNumber(int n) {
@@ -330,7 +338,6 @@ void SpawnManager::preloadEffects() {
     eng::Director* director = eng::Director::getInstance();
     if (!director) return;
     eng::ParticleConfigCache* effects = director->getParticleConfigCache();
-    eng::TextureCache* textures = director->getTextureCache();
     effectPictures.clear();
     for (const char* file : PLAY_EFFECTS) {
         std::string error;
@@ -339,9 +346,20 @@ void SpawnManager::preloadEffects() {
             eng::log("SpawnManager: effect not preloaded: %s", error.c_str());
             continue;
         }
-        if (config->texture.empty()) continue;
-        if (eng::Texture2D* picture = textures->addImage(config->texture)) effectPictures.emplace_back(picture);
+        holdPicture(config->texture);
     }
+    for (const char* name : PLAY_SKELETONS) {
+        const eng::SkeletonData* data = SpineDataManager::getInstance()->getSpineAnimationDataBy(name);
+        if (!data) continue;
+        holdPicture(data->getImage());
+        for (const auto& entry : data->getAnimations()) holdPicture(entry.second.image);
+    }
+}
+
+void SpawnManager::holdPicture(const std::string& image) {
+    eng::Director* director = eng::Director::getInstance();
+    if (image.empty() || !director) return;
+    if (eng::Texture2D* picture = director->getTextureCache()->addImage(image)) effectPictures.emplace_back(picture);
 }
 
 void SpawnManager::clear() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <string>
 #include <unordered_set>
 #include <vector>
 #include "core/BubbleColor.h"
@@ -100,9 +101,9 @@ public:
 
     // Loads the game's sprite-frame atlases and fills the label pool up to 8.
     void preloadResources();
-    // Reads every particle effect a turn can show into the Director's effect cache, with its
-    // picture (kept until clear()), so that the first burst of a kind in play reads no file;
-    // the level scene calls it once it is built.
+    // Reads every particle effect and skeleton a turn can show (the Director's effect cache,
+    // the skeleton cache), with every picture they name (kept until clear()), so that the first
+    // burst or animation of a kind in play reads no file; the level scene calls it when built.
     void preloadEffects();
     // Releases every pooled object (objects in use keep theirs).
     void clear();
@@ -125,6 +126,8 @@ private:
     static void resetMotion(eng::Node* node);
     // Room in the pool's queue for `count` waiting objects, so that returning them all grows nothing.
     void reservePool(int pool, int count);
+    // Loads the picture and keeps it loaded until clear(); "" is skipped.
+    void holdPicture(const std::string& image);
 
     // Takes the one lifelong reference of a newly made object.
     void adopt(eng::Ref* object);

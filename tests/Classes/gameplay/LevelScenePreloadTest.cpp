@@ -1,9 +1,10 @@
-// A level scene reads every particle effect of play when it is built: a burst of any kind later
-// in the level reads no file.
+// A level scene reads every particle effect and skeleton of play when it is built: a burst or
+// an animation of any kind later in the level reads no file.
 #include <string>
 #include <vector>
 #include "GamePlayFixture.h"
 #include "cache/Particle.h"
+#include "cache/spine/Spine.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Director.h"
@@ -41,5 +42,29 @@ TEST_F(LevelScenePreloadTest, EveryEffectOfPlayIsReadWhenTheLevelSceneIsBuilt) {
     }
     // The menus' reward flight is no effect of play: it is not read, and cannot be now.
     EXPECT_EQ(Particle::create("new/particles/itemfly.plist"), nullptr);
+    files->setSearchPaths(searchPaths);
+}
+
+TEST_F(LevelScenePreloadTest, EverySkeletonOfPlayIsReadWithEveryPictureItsAnimationsShow) {
+    // The special bubbles' effects, the birds, the weasel and its counter, the words, the win.
+    const char* const skeletons[] = {"teshuqiu", "niao", "huangshulang", "jindutiao", "zi", "win"};
+    ASSERT_TRUE(startLevel(levelJson(SMALL_MAP)));
+    // A level's end lets go of unused pictures: the next level's must stay.
+    eng::Director::getInstance()->getTextureCache()->removeUnusedTextures();
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    files->setSearchPaths({});
+    eng::TextureCache* textures = eng::Director::getInstance()->getTextureCache();
+    for (const char* name : skeletons) {
+        SCOPED_TRACE(name);
+        eng::SkeletonAnimation* skeleton = Spine::create(name);
+        ASSERT_NE(skeleton, nullptr);
+        const eng::SkeletonData* data = skeleton->getSkeletonData();
+        EXPECT_NE(textures->getTextureForKey(data->getImage()), nullptr);
+        for (const auto& entry : data->getAnimations()) {
+            if (entry.second.image.empty()) continue;
+            EXPECT_NE(textures->getTextureForKey(entry.second.image), nullptr) << entry.first;
+        }
+    }
     files->setSearchPaths(searchPaths);
 }
