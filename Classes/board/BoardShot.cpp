@@ -69,19 +69,6 @@ int childCountOf(BubbleSprite* bubble) {
     return boss ? std::max(1, boss->getChildBubbleCount()) : 1;
 }
 
-// Line::intersectWithLine's parameter on `line`, the same arithmetic in the same order, here
-// where the compiler can keep it in registers: every segment that misses tests four walls.
-inline bool intersectLines(const Line& line, const Line& other, float& s) {
-    const eng::Vec2 d1 = line.p1 - line.p0;
-    const eng::Vec2 d2 = other.p1 - other.p0;
-    if (line.p0 == line.p1 || other.p0 == other.p1) return false;
-    const float denom = d2.y * d1.x - d2.x * d1.y;
-    if (denom == 0.0f) return false;
-    const eng::Vec2 w = line.p0 - other.p0;
-    s = (d2.x * w.y - d2.y * w.x) / denom;
-    return true;
-}
-
 // A measure of the direction (dx, dy) that grows with its angle over (-pi, pi] as atan2 does,
 // from -2 to 2, without its cost: the fan's ranges are filed and compared in it.
 inline double pseudoAngle(double dx, double dy) {
@@ -121,9 +108,16 @@ void Board::recalcWallLines() {
 int Board::findWall(const Line& line, float& param) const {
     int best = -1;
     param = FLT_MAX;
+    if (line.p0 == line.p1) return best;
+    // The walls are the unit lines recalcWallLines makes along x = const and y = const, for
+    // which Line::intersectWithLine's products by 0 and 1 drop out exactly: the same parameters
+    // (a zero numerator can only flip the sign of a zero, which is refused either way).
+    const eng::Vec2 d = line.p1 - line.p0;
     for (int i = 0; i < 4; ++i) {
-        float s = 0.0f;
-        if (!intersectLines(line, wallLines[i], s)) s = 0.0f;  // parallel
+        const bool upright = i == LEFT_WALL || i == RIGHT_WALL;
+        const float across = upright ? d.x : d.y;
+        if (across == 0.0f) continue;  // parallel
+        const float s = upright ? -(line.p0.x - wallLines[i].p0.x) / across : (line.p0.y - wallLines[i].p0.y) / -across;
         if (s > WALL_EPSILON && s < param) {
             param = s;
             best = i;
@@ -364,7 +358,8 @@ void Board::fileInFan(ShotField& field) const {
     std::vector<int>& start = field.fanStart;
     start.assign(ShotField::FAN_BINS + 1, 0);
     for (const ShotField::FanRange& range : field.fanRanges) {
-        for (int b = fanBin(range.low); b <= fanBin(range.high); ++b) ++start[b + 1];
+        const int last = fanBin(range.high);
+        for (int b = fanBin(range.low); b <= last; ++b) ++start[b + 1];
     }
     for (int b = 1; b <= ShotField::FAN_BINS; ++b) start[b] += start[b - 1];
     const size_t filed = static_cast<size_t>(start[ShotField::FAN_BINS]);
@@ -373,7 +368,8 @@ void Board::fileInFan(ShotField& field) const {
     field.fanRanges.resize(ranges + filed);
     for (size_t r = 0; r < ranges; ++r) {
         const ShotField::FanRange range = field.fanRanges[r];
-        for (int b = fanBin(range.low); b <= fanBin(range.high); ++b) field.fanRanges[ranges + start[b]++] = range;
+        const int last = fanBin(range.high);
+        for (int b = fanBin(range.low); b <= last; ++b) field.fanRanges[ranges + start[b]++] = range;
     }
     field.fanRanges.erase(field.fanRanges.begin(), field.fanRanges.begin() + static_cast<std::ptrdiff_t>(ranges));
     for (int b = ShotField::FAN_BINS; b > 0; --b) start[b] = start[b - 1];

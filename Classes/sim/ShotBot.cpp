@@ -275,7 +275,8 @@ int ShotBot::collectFalls(const std::vector<char>& gone, std::vector<char>& fall
 }
 
 int ShotBot::collectAllFalls(const std::vector<char>& gone, std::vector<char>& falls) {
-    _held.assign(_cells.size(), 0);
+    // Held and gone cells are both done with, so one table tells both: it starts as `gone`.
+    _held.assign(gone.begin(), gone.end());
     _queue.clear();
     for (size_t i = 0; i < _cells.size(); ++i) {
         if (!gone[i] && _anchor[i]) {
@@ -285,14 +286,14 @@ int ShotBot::collectAllFalls(const std::vector<char>& gone, std::vector<char>& f
     }
     for (size_t i = 0; i < _queue.size(); ++i) {
         forEachNeighbor(_queue[i], [&](int next) {
-            if (_held[next] || gone[next]) return;
+            if (_held[next]) return;
             _held[next] = 1;
             _queue.push_back(next);
         });
     }
     int count = 0;
     for (size_t i = 0; i < _cells.size(); ++i) {
-        falls[i] = !gone[i] && !_held[i];
+        falls[i] = !_held[i];
         count += falls[i];
     }
     return count;
