@@ -247,12 +247,22 @@ void GamePlayLayer::addSpineEffect(const eng::Vec2& position, eng::SkeletonAnima
     animation->setPosition(position);
     animation->setRotation(rotation);
     effectLayer->addChild(animation);
+    if (!then) {
+        // Most deaths want no callback: captures this small stay inside the listeners, so a
+        // burst of them makes no heap allocation here.
+        animation->setCompleteListener([animation](int, const std::string&) {
+            animation->setCompleteListener(nullptr);
+            eng::RefPtr<eng::SkeletonAnimation> held(animation);
+            postToMainThread([held] { held->removeFromParent(); });
+        });
+        return;
+    }
     animation->setCompleteListener([animation, then](int, const std::string&) {
         animation->setCompleteListener(nullptr);
         eng::RefPtr<eng::SkeletonAnimation> held(animation);
         postToMainThread([held, then] {
             held->removeFromParent();
-            if (then) then();
+            then();
         });
     });
 }
