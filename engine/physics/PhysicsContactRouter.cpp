@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsContactRouter.h"
+#include <algorithm>
 #include <cstdint>
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
@@ -41,18 +42,25 @@ void PhysicsContactRouter::BeginContact(b2Contact* contact) {
     PhysicsContact event(a, contact->GetFixtureA()->GetUserData().pointer, b,
                          contact->GetFixtureB()->GetUserData().pointer);
     if (!_world.dispatchContactBegin(event)) {
-        _passing.insert(contact);
+        if (!isPassing(contact)) _passing.push_back(contact);
         contact->SetEnabled(false);
     }
 }
 
 void PhysicsContactRouter::EndContact(b2Contact* contact) {
-    _passing.erase(contact);
+    auto found = std::find(_passing.begin(), _passing.end(), contact);
+    if (found == _passing.end()) return;
+    *found = _passing.back();
+    _passing.pop_back();
+}
+
+bool PhysicsContactRouter::isPassing(const b2Contact* contact) const {
+    return std::find(_passing.begin(), _passing.end(), contact) != _passing.end();
 }
 
 void PhysicsContactRouter::PreSolve(b2Contact* contact, const b2Manifold*) {
     // A body removed earlier in this step is still in the solver until the step ends.
-    if (_passing.count(contact) != 0 || bodyOf(contact->GetFixtureA()) == nullptr ||
+    if (isPassing(contact) || bodyOf(contact->GetFixtureA()) == nullptr ||
         bodyOf(contact->GetFixtureB()) == nullptr) {
         contact->SetEnabled(false);
     }

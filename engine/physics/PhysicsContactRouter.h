@@ -1,5 +1,5 @@
 #pragma once
-#include <unordered_set>
+#include <vector>
 #include <box2d/b2_world_callbacks.h>
 
 namespace eng {
@@ -12,7 +12,7 @@ class PhysicsWorld;
 // listener let through apart for as long as they touch. Internal to the physics adapter.
 class PhysicsContactRouter : public b2ContactFilter, public b2ContactListener {
 public:
-    explicit PhysicsContactRouter(PhysicsWorld& world) : _world(world) {}
+    explicit PhysicsContactRouter(PhysicsWorld& world) : _world(world) { _passing.reserve(PASSING_ROOM); }
 
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
     void BeginContact(b2Contact* contact) override;
@@ -24,9 +24,15 @@ public:
 
 private:
     PhysicsWorld& _world;
+    // Room for a whole board's fruits in the pots at once.
+    static constexpr std::size_t PASSING_ROOM = 192;
+
+    bool isPassing(const b2Contact* contact) const;
+
     // The solver re-enables every contact on each update, so a pass-through must be renewed
-    // in every PreSolve until the pair separates.
-    std::unordered_set<b2Contact*> _passing;
+    // in every PreSolve until the pair separates. A few at a time (fruits dropping into the
+    // pots): a flat list that keeps its storage, so a landing allocates nothing.
+    std::vector<b2Contact*> _passing;
 };
 
 }  // namespace eng
