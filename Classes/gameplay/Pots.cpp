@@ -118,7 +118,10 @@ void Pots::setFever(FeverMode mode) {
 
 void Pots::showPotLight(eng::Node* basket, FeverMode) {
     if (!basket) return;
-    eng::ParticleSystem* light = Particle::create("new/particles/PotEnter.plist");
+    // Named once: every fruit that lands in a pot lights it, and the name would otherwise be
+    // a new string each time.
+    static const std::string POT_LIGHT = "new/particles/PotEnter.plist";
+    eng::ParticleSystem* light = Particle::create(POT_LIGHT);
     if (!light) return;
     const eng::Size& size = basket->getContentSize();
     light->setPosition(size.width * 0.5f, size.height * 0.7f);
