@@ -271,7 +271,55 @@ int ShotBot::collectFalls(const std::vector<char>& gone, std::vector<char>& fall
         falls[shotIndex] = !(touches || _anchor[shotIndex]);
         return falls[shotIndex];
     }
-    return collectAllFalls(gone, falls);
+    return _restHangsWhole ? collectFallsAround(gone, falls) : collectAllFalls(gone, falls);
+}
+
+int ShotBot::collectFallsAround(const std::vector<char>& gone, std::vector<char>& falls) {
+    // Every cell of the field at rest hangs from an anchor; one that falls now hung only through
+    // gone cells, so its group touches a gone cell (or is the shot's own). Only those groups
+    // are searched, each until it meets an anchor or a cell already known to hang: the same
+    // cells fall as in a search from every anchor.
+    enum : char { UNKNOWN = 0, GONE = 1, HANGS, SEEN, FALLS };
+    _held.assign(gone.begin(), gone.end());
+    std::fill(falls.begin(), falls.end(), 0);
+    int count = 0;
+    auto searchFrom = [&](int seed) {
+        if (_held[seed] != UNKNOWN) return;
+        _group.clear();
+        _queue.clear();
+        _held[seed] = SEEN;
+        _group.push_back(seed);
+        _queue.push_back(seed);
+        bool hangs = _anchor[seed] != 0;
+        while (!hangs && !_queue.empty()) {
+            const int cell = _queue.back();
+            _queue.pop_back();
+            const int* row = &_adjacent[static_cast<size_t>(cell) * Board::DIRECTION_COUNT];
+            // Depth first, the upward directions (the lowest) taken first: the top line holds most fields.
+            for (int d = Board::DIRECTION_COUNT - 1; d >= 0 && !hangs; --d) {
+                const int next = row[d];
+                if (next < 0 || _held[next] == GONE || _held[next] == SEEN) continue;
+                if (_held[next] == HANGS || _anchor[next]) {
+                    hangs = true;
+                    continue;
+                }
+                _held[next] = SEEN;
+                _group.push_back(next);
+                _queue.push_back(next);
+            }
+        }
+        for (int member : _group) {
+            _held[member] = hangs ? HANGS : FALLS;
+            falls[member] = !hangs;
+        }
+        if (!hangs) count += static_cast<int>(_group.size());
+    };
+    const int cellCount = static_cast<int>(_cells.size());
+    for (int i = 0; i < cellCount; ++i) {
+        if (gone[i]) forEachNeighbor(i, searchFrom);
+    }
+    searchFrom(cellCount - 1);
+    return count;
 }
 
 int ShotBot::collectAllFalls(const std::vector<char>& gone, std::vector<char>& falls) {

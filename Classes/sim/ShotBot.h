@@ -87,6 +87,9 @@ private:
     int collectFalls(const std::vector<char>& gone, std::vector<char>& falls);
     // The same by a search from every anchor.
     int collectAllFalls(const std::vector<char>& gone, std::vector<char>& falls);
+    // The same by a search of the groups around the gone cells only, while the field at rest
+    // hangs whole.
+    int collectFallsAround(const std::vector<char>& gone, std::vector<char>& falls);
     bool isAnchor(const Cell& cell) const;
     float targetCloseness(int x, int y) const;
     // The chosen aim moved by the hand's error, kept inside the barrel's reach.
