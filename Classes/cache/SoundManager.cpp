@@ -138,8 +138,12 @@ void SoundManager::preloadSounds() {
 }
 
 void SoundManager::preloadEffects() {
-    if (_effectsPreloaded) return;
-    _effectsPreloaded = true;
+    // Once per backend, not per SoundManager: a simulator run makes a new SoundManager for every
+    // level over the same backend, which would otherwise be asked for the effects each time.
+    static std::uint64_t preloadedInto = 0;
+    AudioEngine::getBackend();
+    if (preloadedInto == AudioEngine::backendGeneration()) return;
+    preloadedInto = AudioEngine::backendGeneration();
     for (const char* file : kEffectFiles) preloadSound(file);
     // The music of a level (fever and boss modes) starts mid-turn: found now, loaded when played.
     for (const char* file : kMusicFiles) AudioEngine::lookUp(file);

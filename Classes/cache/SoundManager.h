@@ -69,7 +69,7 @@ public:
     void unloadEffect(const std::string& file);
     // The 8 music files, then the 53 effect files.
     void preloadSounds();
-    // The 53 effect files, once per SoundManager: a level scene asks for them when it is built,
+    // The 53 effect files, once per audio backend: a level scene asks for them when it is built,
     // so that the first pop of a turn neither looks a sound up nor loads it. The music files
     // are looked up too, not loaded.
     void preloadEffects();
@@ -88,5 +88,4 @@ private:
     // -1, not 0: the backend's first id is 0, and a pause before any music must not touch
     // whatever sound got it.
     int _currentMusicId = -1;
-    bool _effectsPreloaded = false;
 };

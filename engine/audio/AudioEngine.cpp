@@ -24,6 +24,7 @@ struct NameHash {
 // generation: a pop played several times a turn is neither looked up nor copied again.
 std::unordered_map<std::string, AudioFile, NameHash, std::equal_to<>> gResolved;
 std::uint64_t gResolvedGeneration = 0;
+std::uint64_t gBackendGeneration = 0;
 
 float clampVolume(float volume) {
     if (!(volume > 0.0f)) return 0.0f;
@@ -85,13 +86,19 @@ void AudioEngine::uncacheAll() { getBackend()->uncacheAll(); }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     gBackend = std::move(backend);
+    ++gBackendGeneration;
     gReportedMissing.clear();
 }
 
 AudioBackend* AudioEngine::getBackend() {
-    if (!gBackend) gBackend = std::make_unique<SilentAudioBackend>();
+    if (!gBackend) {
+        gBackend = std::make_unique<SilentAudioBackend>();
+        ++gBackendGeneration;
+    }
     return gBackend.get();
 }
+
+std::uint64_t AudioEngine::backendGeneration() { return gBackendGeneration; }
 
 void AudioEngine::end() { setBackend(nullptr); }
 

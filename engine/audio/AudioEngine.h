@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/audio/AudioBackend.h"
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ public:
     // destroyed, which ends every sound it was playing and frees its cache.
     static void setBackend(std::unique_ptr<AudioBackend> backend);
     static AudioBackend* getBackend();
+    // Counts the backends installed so far (the silent one made on first use included), so a
+    // cache of what was preloaded can tell a backend that has it from a new one.
+    static std::uint64_t backendGeneration();
     // Destroys the backend; the next call starts a silent one.
     static void end();
 

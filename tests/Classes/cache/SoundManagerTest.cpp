@@ -182,9 +182,12 @@ TEST_F(SoundManagerTest, StopAllAndCacheControl) {
     EXPECT_TRUE(silent->isCached("sounds/star3.ogg"));
 }
 
-TEST_F(SoundManagerTest, TheEffectsArePreloadedOncePerSoundManagerWithoutTheMusic) {
-    // A level scene asks at every build; the 53 effects load the first time only.
+TEST_F(SoundManagerTest, TheEffectsArePreloadedOncePerBackendWithoutTheMusic) {
+    // A level scene asks at every build, a simulator run makes a new SoundManager per level:
+    // the 53 effects load the first time only, and again into a new backend.
     sound->preloadEffects();
+    SoundManager::destroyInstance();
+    sound = SoundManager::getInstance();
     sound->preloadEffects();
     ASSERT_EQ(silent->preloads().size(), 53u);
     EXPECT_EQ(silent->preloads()[0], "sounds/5bubbles_left.ogg");
@@ -194,6 +197,12 @@ TEST_F(SoundManagerTest, TheEffectsArePreloadedOncePerSoundManagerWithoutTheMusi
     EXPECT_FALSE(silent->isCached("sounds/bgm_ingame.ogg"));
     // Preloading plays nothing.
     EXPECT_EQ(silent->lastId(), -1);
+
+    auto next = std::make_unique<SilentAudioBackend>();
+    SilentAudioBackend* fresh = next.get();
+    AudioEngine::setBackend(std::move(next));
+    sound->preloadEffects();
+    EXPECT_EQ(fresh->preloads().size(), 53u);
 }
 
 TEST(SingletonT, DestroyInstanceGivesAFreshObjectNextTime) {
