@@ -74,7 +74,7 @@ Label* Label::create() {
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize) {
     Label* label = create();
-    label->_font = fontFile;
+    label->_drawn.font = fontFile;
     label->_fontSize = fontSize;
     label->setString(text);
     return label;
@@ -114,7 +114,7 @@ bool Label::setBMFontFilePath(const std::string& fntFile) {
     const BitmapFontLook* found = director ? director->getBitmapFontCache()->load(fntFile) : nullptr;
     if (!found) return false;
     const BitmapFontLook& look = *found;
-    _font = fntFile;
+    _drawn.font = fntFile;
     _bitmapFont = true;
     _fontSize = look.size;
     _textColor = look.color;
@@ -152,12 +152,12 @@ void Label::updateContent() {
     if (_layoutStale) {
         // Lines that need no wrapping go straight into the drawn text: a counter's new value
         // is laid out without a list of lines on the heap.
-        _layoutText.clear();
+        _drawn.text.clear();
         std::size_t widest = 0;
         std::size_t lineCount = 0;
         auto addLine = [&](std::string_view line) {
-            if (lineCount++ > 0) _layoutText += '\n';
-            _layoutText.append(line);
+            if (lineCount++ > 0) _drawn.text += '\n';
+            _drawn.text.append(line);
             widest = std::max(widest, codePointCount(line));
         };
         const float wrapWidth = _dimensions.width > 0.0f ? _dimensions.width : _maxLineWidth;
@@ -190,8 +190,6 @@ void Label::updateContent() {
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     if (_text.empty()) return;
     TextDraw& text = _drawn;
-    text.text = _layoutText;
-    text.font = _font;
     text.bitmapFont = _bitmapFont;
     text.fontSize = _fontSize;
     text.color = tinted(_textColor, state);

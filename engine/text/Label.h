@@ -36,10 +36,10 @@ public:
     // Bitmap fonts keep their face but take the new file's size and look.
     bool setBMFontFilePath(const std::string& fntFile);
     void setTTFFont(const std::string& fontFile) {
-        _font = fontFile;
+        _drawn.font = fontFile;
         _bitmapFont = false;
     }
-    const std::string& getFontName() const { return _font; }
+    const std::string& getFontName() const { return _drawn.font; }
     bool isBitmapFont() const { return _bitmapFont; }
     void setFontSize(float size);
     float getFontSize() const { return _fontSize; }
@@ -64,7 +64,7 @@ public:
 
     // The text as drawn, wrapped lines joined by '\n'. Laid out when the text, the font size
     // or the box changes, not on every draw.
-    const std::string& getLayoutText() const { return _layoutText; }
+    const std::string& getLayoutText() const { return _drawn.text; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 
@@ -76,7 +76,6 @@ private:
     void updateContent();
 
     std::string _text;
-    std::string _font;
     bool _bitmapFont = false;
     float _fontSize = 24.0f;
     Color4B _textColor = Color4B::WHITE;
@@ -85,10 +84,10 @@ private:
     TextAlign _align = TextAlign::Left;
     Size _dimensions;
     float _maxLineWidth = 0.0f;
-    std::string _layoutText;
     Size _layoutSize;
     bool _layoutStale = true;
-    // Kept between frames so drawing reuses its strings' storage.
+    // What a draw hands the renderer. It holds the font name and the laid-out text themselves,
+    // so a draw (the first of a new label too) copies no string.
     TextDraw _drawn;
 };
 
