@@ -233,6 +233,7 @@ void SpawnManager::returnBubbleOverlap(BubbleOverlap* overlap) {
 
 BubbleFruit* SpawnManager::spawnFruit(BubbleColor color, Board* board) {
     BubbleFruit* fruit = static_cast<BubbleFruit*>(pools[FRUIT_POOL].pop());
+    if (!fruit) fruit = static_cast<BubbleFruit*>(pools[NEW_FRUIT_POOL].pop());
     if (!fruit) {
         fruit = createFruit();
         if (!fruit) return nullptr;
@@ -272,12 +273,15 @@ void SpawnManager::reserveFruits(int count) {
         }
     }
     reservePool(FRUIT_POOL, count);
-    while (pools[FRUIT_POOL].count < count) {
+    reservePool(NEW_FRUIT_POOL, count);
+    while (pools[FRUIT_POOL].count + pools[NEW_FRUIT_POOL].count < count) {
         BubbleFruit* fruit = createFruit();
         if (!fruit) return;
         adopt(fruit);
+        // Waiting like a returned one: a stray onDestroy must not queue it.
         fruit->returned = true;
-        returnFruit(fruit);
+        fruit->pooled = true;
+        pools[NEW_FRUIT_POOL].push(fruit);
     }
 }
 

@@ -38,12 +38,13 @@ public:
 
     using BodyMaker = eng::PhysicsBody* (*)();
 
-    // Pools 0..26 by BubbleType (20..22 hold overlays; 0 is never used), then fruits, labels
-    // and never-used falling bodies.
+    // Pools 0..26 by BubbleType (20..22 hold overlays; 0 is never used), then returned fruits,
+    // labels, never-used falling bodies and never-used fruits.
     static constexpr int FRUIT_POOL = 27;
     static constexpr int LABEL_POOL = 28;
     static constexpr int BODY_POOL = 29;
-    static constexpr int POOL_COUNT = 30;
+    static constexpr int NEW_FRUIT_POOL = 30;
+    static constexpr int POOL_COUNT = 31;
     static constexpr int PRELOADED_LABELS = 8;
     static constexpr float SCORE_LABEL_SCALE = 1.7f;
     static constexpr const char* SCORE_FONT = "new/fonts/pangci_bai.fnt";
@@ -74,16 +75,20 @@ public:
     BubbleOverlap* createBubbleOverlap(BubbleType type);
     void returnBubbleOverlap(BubbleOverlap* overlap);
 
-    // From the pool or newly made (and retained), shown in the colour's fruit, with nothing of
-    // a previous use: no parent, children, actions or timers, at the origin, upright, scale 1,
-    // opaque, untinted, visible, its body (kept from an earlier fall) still and disabled.
+    // A returned fruit (the longest waiting first), else a never-used one made before play,
+    // else a new one (retained); shown in the colour's fruit, with nothing of a previous use:
+    // no parent, children, actions or timers, at the origin, upright, scale 1, opaque,
+    // untinted, visible, its body (kept from an earlier fall) still and disabled.
+    // Returned fruits go first, and a never-used one is taken only where a new one would be
+    // made, so that every fall meets the same fruit, body or not, as without the reserve: a
+    // fruit that carries a body from an earlier fall joins the solver at other moments.
     BubbleFruit* spawnFruit(BubbleColor color, Board* board);
     // New and autoreleased; spawnFruit retains what it makes.
     BubbleFruit* createFruit();
     void returnFruit(BubbleFruit* fruit);
-    // Makes fruits until `count` wait in the pool, so that a drop of many bubbles (a win drops
-    // the whole board) spawns no node in its frame, and loads every colour's fruit picture
-    // (kept until clear()); the level scene calls it once it is built.
+    // Makes never-used fruits until `count` wait, returned and never-used together, so that a
+    // drop of many bubbles (a win drops the whole board) makes no node in its frame, and loads
+    // every colour's fruit picture (kept until clear()); the level scene calls it when built.
     void reserveFruits(int count);
 
     // Falling bodies made by `make` and never used, until `count` wait in the pool. Every body

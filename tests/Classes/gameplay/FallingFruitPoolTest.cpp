@@ -26,11 +26,12 @@ protected:
         spawner = SpawnManager::getInstance();
     }
     int pooledFruits() const { return spawner->getPooledCount(SpawnManager::FRUIT_POOL); }
+    int newFruits() const { return spawner->getPooledCount(SpawnManager::NEW_FRUIT_POOL); }
     BubbleFruit* spawn(BubbleColor color) { return spawner->spawnFruit(color, layer->board); }
     // Takes every waiting fruit out, so that the next one returned is the next one spawned.
     std::vector<BubbleFruit*> drainPool() {
         std::vector<BubbleFruit*> taken;
-        while (pooledFruits() > 0) taken.push_back(spawn(BubbleColor::Red));
+        while (pooledFruits() + newFruits() > 0) taken.push_back(spawn(BubbleColor::Red));
         return taken;
     }
     void drop(BubbleFruit* fruit, float x) {
@@ -42,7 +43,7 @@ protected:
 
 TEST_F(FallingFruitPoolTest, TheLevelSceneMakesAFruitAndABodyForEveryBubbleOfItsBoard) {
     // Six bubbles on the board: a win drops all six at once.
-    EXPECT_GE(pooledFruits(), 6);
+    EXPECT_GE(pooledFruits() + newFruits(), 6);
     EXPECT_GE(spawner->getPooledCount(SpawnManager::BODY_POOL), 6);
     const int bodies = spawner->getPooledCount(SpawnManager::BODY_POOL);
     std::vector<BubbleFruit*> taken = drainPool();
@@ -119,6 +120,26 @@ TEST_F(FallingFruitPoolTest, AFruitTakenAgainCarriesNothingOfItsLastFall) {
     EXPECT_FLOAT_EQ(again->getPosition().y, fresh->getPosition().y);
     EXPECT_FLOAT_EQ(again->getPosition().x - 200.0f, fresh->getPosition().x - 520.0f);
     for (BubbleFruit* fruit : others) fruit->onDestroy();
+}
+
+TEST_F(FallingFruitPoolTest, TheReserveIsTakenOnlyWhenNoReturnedFruitWaits) {
+    // Which fruit a fall takes decides when its body joins the solver (a returned one keeps its
+    // body from the last fall), so the reserve stands in only for fruits that would be new.
+    BubbleFruit* fell = spawn(BubbleColor::Red);
+    ASSERT_NE(fell, nullptr);
+    const int waitingNew = newFruits();
+    drop(fell, 200.0f);
+    app->step();
+    fell->onDestroy();
+    EXPECT_EQ(pooledFruits(), 1);
+    EXPECT_EQ(spawn(BubbleColor::Green), fell);
+    EXPECT_EQ(newFruits(), waitingNew);
+    BubbleFruit* next = spawn(BubbleColor::Green);
+    EXPECT_NE(next, fell);
+    EXPECT_EQ(next->getPhysicsBody(), nullptr);
+    EXPECT_EQ(newFruits(), waitingNew - 1);
+    fell->onDestroy();
+    next->onDestroy();
 }
 
 TEST_F(FallingFruitPoolTest, FruitsInUseAreNeverHandedOutTwice) {
