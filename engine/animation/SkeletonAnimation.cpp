@@ -26,7 +26,7 @@ bool SkeletonAnimation::initWithData(SkeletonData* data) {
     // A missing picture is logged by the texture cache; the animations still keep time.
     if (Sprite* sprite = Sprite::create(data->getImage())) {
         _sprite = sprite;
-        _shownImage = data->getImage();
+        _shownImage = &data->getImage();
         fitPicture(data->getSize());
         addChild(sprite);
         setToSetupPose();
@@ -168,8 +168,8 @@ void SkeletonAnimation::showPictureOfCurrent() {
         }
     }
     const std::string& image = own ? own->image : _data->getImage();
-    if (image == _shownImage) return;
-    _shownImage = image;
+    if (_shownImage && image == *_shownImage) return;
+    _shownImage = &image;
     _sprite->setTexture(image);
     fitPicture(own && own->size.width > 0.0f ? own->size : _data->getSize());
 }

@@ -95,7 +95,8 @@ private:
     RefPtr<SkeletonData> _data;
     RefPtr<Sprite> _sprite;  // also a child; held so a cleared tree cannot leave it dangling
     Vec2 _restScale{1.0f, 1.0f};
-    std::string _shownImage;  // the picture the sprite shows now
+    // The picture the sprite shows now: a name inside _data, which never changes once loaded.
+    const std::string* _shownImage = nullptr;
     std::map<int, Track> _tracks;
     // Pending events are the first _eventCount; the slots after them keep their strings'
     // storage, so a looping animation's events allocate nothing once the node has run a while.
