@@ -1,5 +1,7 @@
 #include "cache/SoundManager.h"
+#include <cstdint>
 #include "engine/audio/AudioEngine.h"
+#include "engine/files/FileUtils.h"
 
 using eng::AudioEngine;
 
@@ -140,11 +142,23 @@ void SoundManager::preloadSounds() {
 void SoundManager::preloadEffects() {
     // Once per backend, not per SoundManager: a simulator run makes a new SoundManager for every
     // level over the same backend, which would otherwise be asked for the effects each time.
+    // New search paths (a new lookup generation) only need the names found again.
     static std::uint64_t preloadedInto = 0;
+    static std::uint64_t foundIn = 0;
     AudioEngine::getBackend();
-    if (preloadedInto == AudioEngine::backendGeneration()) return;
-    preloadedInto = AudioEngine::backendGeneration();
-    for (const char* file : kEffectFiles) preloadSound(file);
+    const std::uint64_t backend = AudioEngine::backendGeneration();
+    const std::uint64_t lookups = eng::FileUtils::getInstance()->lookupGeneration();
+    if (backend == preloadedInto && lookups == foundIn) return;
+    const bool load = backend != preloadedInto;
+    preloadedInto = backend;
+    foundIn = lookups;
+    for (const char* file : kEffectFiles) {
+        if (load) {
+            preloadSound(file);
+        } else {
+            AudioEngine::lookUp(file);
+        }
+    }
     // The music of a level (fever and boss modes) starts mid-turn: found now, loaded when played.
     for (const char* file : kMusicFiles) AudioEngine::lookUp(file);
 }

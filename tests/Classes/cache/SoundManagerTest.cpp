@@ -197,6 +197,10 @@ TEST_F(SoundManagerTest, TheEffectsArePreloadedOncePerBackendWithoutTheMusic) {
     EXPECT_FALSE(silent->isCached("sounds/bgm_ingame.ogg"));
     // Preloading plays nothing.
     EXPECT_EQ(silent->lastId(), -1);
+    // New search paths: the names are found again, the backend is not asked to load them twice.
+    eng::FileUtils::getInstance()->addSearchPath(env.writablePath());
+    sound->preloadEffects();
+    EXPECT_EQ(silent->preloads().size(), 53u);
 
     auto next = std::make_unique<SilentAudioBackend>();
     SilentAudioBackend* fresh = next.get();
