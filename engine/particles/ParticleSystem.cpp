@@ -15,8 +15,6 @@ namespace {
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 // A particle drawn with a zero or negative life would never be seen; keep it for one instant.
 constexpr float kShortestLife = 1e-3f;
-// Runs of distinct update dts kept for the next draw before they are applied anyway.
-constexpr std::size_t kMaxPendingRuns = 64;
 
 // FNV-1a: the same file always starts its generator at the same place.
 uint64_t seedFor(const std::string& text) {
@@ -89,7 +87,7 @@ void ParticleSystem::stopSystem() {
 
 void ParticleSystem::resetSystem() {
     _particles.clear();
-    _pending.clear();
+    _pendingRuns = 0;
     _steps = 0;
     _active = true;
     _elapsed = 0.0f;
@@ -115,18 +113,18 @@ void ParticleSystem::simulate(float dt) {
     }
     if (_particles.empty()) {
         // Nobody is left to move: what was pending is owed to no one.
-        _pending.clear();
+        _pendingRuns = 0;
         _steps = 0;
         return;
     }
     // Compared bit for bit: a -0 step must be applied as -0.
-    if (_pending.empty() || std::bit_cast<uint32_t>(_pending.back().dt) != std::bit_cast<uint32_t>(dt)) {
-        // Many distinct dts (a window whose frames vary, never drawn) would grow the list:
-        // apply them instead once it is long.
-        if (_pending.size() >= kMaxPendingRuns) catchUp();
-        _pending.push_back(PendingSteps{dt, 0});
+    if (_pendingRuns == 0 || std::bit_cast<uint32_t>(_pending[_pendingRuns - 1].dt) != std::bit_cast<uint32_t>(dt)) {
+        // Many distinct dts (a window whose frames vary, never drawn) would fill the list:
+        // apply them instead once it is full.
+        if (_pendingRuns == kMaxPendingRuns) catchUp();
+        _pending[_pendingRuns++] = PendingSteps{dt, 0};
     }
-    ++_pending.back().count;
+    ++_pending[_pendingRuns - 1].count;
     ++_steps;
 }
 
@@ -141,14 +139,15 @@ void ParticleSystem::move(Particle& p, float dt) const {
 void ParticleSystem::catchUp() {
     for (Particle& p : _particles) {
         uint64_t first = 0;
-        for (const PendingSteps& run : _pending) {
+        for (std::size_t r = 0; r < _pendingRuns; ++r) {
+            const PendingSteps& run = _pending[r];
             const uint64_t end = first + run.count;
             for (uint64_t step = std::max(first, p.movedUpTo); step < end; ++step) move(p, run.dt);
             first = end;
         }
         p.movedUpTo = 0;
     }
-    _pending.clear();
+    _pendingRuns = 0;
     _steps = 0;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 #include "engine/base/AffineTransform.h"
@@ -95,7 +96,11 @@ private:
     ParticleRandom _random;
     RefPtr<Texture2D> _texture;
     std::vector<Particle> _particles;
-    std::vector<PendingSteps> _pending;
+    // Runs of distinct dts kept for the next draw before they are applied anyway; kept in the
+    // node itself, so an effect that is never drawn costs no memory of its own.
+    static constexpr std::size_t kMaxPendingRuns = 16;
+    std::array<PendingSteps, kMaxPendingRuns> _pending{};
+    std::size_t _pendingRuns = 0;
     // Updates since the particles were last caught up; a particle born since then starts at
     // the step of its birth.
     uint64_t _steps = 0;

@@ -36,6 +36,7 @@ SUBTREES = [
 LEAVES = [
     ("solver", re.compile(r"^b2|libbox2d")),
     ("particles", re.compile(r"eng::Particle")),
+    ("skeleton animation poses", re.compile(r"eng::SkeletonAnimation|eng::motionPoseAt")),
     ("physics adapter", re.compile(r"eng::Physics")),
     ("scene graph and actions", re.compile(r"^eng::")),
     ("game rules (board, layer, bubbles)", re.compile(r"^(Board|GamePlayLayer|Bubble|Cannon|Level|Pots|Spawn|Game)")),
