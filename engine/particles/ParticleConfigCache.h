@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include "engine/particles/ParticleConfig.h"
@@ -7,16 +8,19 @@ namespace eng {
 
 // Parsed effect files by name. A burst shows the same few effects on every bubble it pops; each
 // file is read and parsed once per process (until FileUtils forgets its lookups) instead of
-// once per effect, and each Director (which owns the cache) keeps its own copies.
+// once per effect. Each Director (which owns the cache) holds what it used, shared with the
+// systems made from it.
 class ParticleConfigCache {
 public:
     // The config of `file`, read and parsed on its first use; null when it cannot be read or
     // parsed, with `error` saying which and why. Failures are not kept, so a file that shows up
     // later still loads.
     const ParticleConfig* load(const std::string& file, std::string& error);
+    // The same config, shared: the systems made from a file hold it instead of a copy.
+    std::shared_ptr<const ParticleConfig> share(const std::string& file, std::string& error);
 
 private:
-    std::unordered_map<std::string, ParticleConfig> _configs;
+    std::unordered_map<std::string, std::shared_ptr<const ParticleConfig>> _configs;
 };
 
 }  // namespace eng

@@ -15,6 +15,9 @@ namespace {
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 // A particle drawn with a zero or negative life would never be seen; keep it for one instant.
 constexpr float kShortestLife = 1e-3f;
+// Spare particle buffers kept for later effects, and the largest kept (in particles).
+constexpr std::size_t kMostSpareBuffers = 32;
+constexpr std::size_t kLargestSpareBuffer = 512;
 
 // FNV-1a: the same file always starts its generator at the same place.
 uint64_t seedFor(const std::string& text) {
@@ -57,31 +60,74 @@ bool ParticleSystem::initWithFile(const std::string& file) {
     ParticleConfigCache scratch;
     ParticleConfigCache* cache = director ? director->getParticleConfigCache() : &scratch;
     std::string error;
-    const ParticleConfig* config = cache->load(file, error);
+    std::shared_ptr<const ParticleConfig> config = cache->share(file, error);
     if (!config) {
         log("ParticleSystem: %s", error.c_str());
         return false;
     }
-    if (!initWithConfig(*config)) return false;
+    if (!initShared(std::move(config))) return false;
     _random.reseed(seedFor(file));
     _autoRemove = true;
     return true;
 }
 
 bool ParticleSystem::initWithConfig(const ParticleConfig& config) {
+    return initShared(std::make_shared<const ParticleConfig>(config));
+}
+
+bool ParticleSystem::initShared(std::shared_ptr<const ParticleConfig> config) {
     if (!Node::init()) return false;
-    _config = config;
-    _config.maxParticles = std::max(_config.maxParticles, 1);
-    _config.life = std::max(_config.life, kShortestLife);
-    _texture = loadTexture(_config.texture);
-    _particles.reserve(std::size_t(_config.maxParticles));
+    _config = std::move(config);
+    if (_config->maxParticles < 1) ownConfig().maxParticles = 1;
+    if (_config->life < kShortestLife) ownConfig().life = kShortestLife;
+    _texture = loadTexture(_config->texture);
+    const std::size_t capacity = std::size_t(_config->maxParticles);
+    std::vector<std::vector<Particle>>& spares = spareBuffers();
+    for (std::size_t i = spares.size(); i-- > 0;) {
+        if (spares[i].capacity() < capacity) continue;
+        _particles.swap(spares[i]);
+        spares.erase(spares.begin() + std::ptrdiff_t(i));
+        break;
+    }
+    _particles.reserve(capacity);
     scheduleUpdate();
     return true;
 }
 
+ParticleSystem::~ParticleSystem() {
+    std::vector<std::vector<Particle>>& spares = spareBuffers();
+    if (_particles.capacity() == 0 || _particles.capacity() > kLargestSpareBuffer ||
+        spares.size() >= kMostSpareBuffers) {
+        return;
+    }
+    _particles.clear();
+    spares.push_back(std::move(_particles));
+}
+
+std::vector<std::vector<ParticleSystem::Particle>>& ParticleSystem::spareBuffers() {
+    // Never destroyed: a system released during the program's exit still finds it.
+    static auto* spares = new std::vector<std::vector<Particle>>();
+    return *spares;
+}
+
+ParticleConfig& ParticleSystem::ownConfig() {
+    auto own = std::make_shared<ParticleConfig>(*_config);
+    ParticleConfig& config = *own;
+    _config = std::move(own);
+    return config;
+}
+
+void ParticleSystem::setPositionType(ParticlePositionType type) {
+    if (_config->positionType != type) ownConfig().positionType = type;
+}
+
+void ParticleSystem::setDuration(float seconds) {
+    if (_config->duration != seconds) ownConfig().duration = seconds;
+}
+
 void ParticleSystem::stopSystem() {
     _active = false;
-    _elapsed = _config.duration;
+    _elapsed = _config->duration;
     _emitCounter = 0.0f;
 }
 
@@ -129,7 +175,7 @@ void ParticleSystem::simulate(float dt) {
 }
 
 void ParticleSystem::move(Particle& p, float dt) const {
-    p.velocity += _config.gravity * dt;
+    p.velocity += _config->gravity * dt;
     p.position += p.velocity * dt;
     for (int c = 0; c < 4; ++c) p.color[c] = std::clamp(p.color[c] + p.colorDelta[c] * dt, 0.0f, 255.0f);
     p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
@@ -152,8 +198,8 @@ void ParticleSystem::catchUp() {
 }
 
 void ParticleSystem::emitDue(float dt) {
-    const float interval = 1.0f / _config.effectiveEmissionRate();
-    const std::size_t capacity = std::size_t(_config.maxParticles);
+    const float interval = 1.0f / _config->effectiveEmissionRate();
+    const std::size_t capacity = std::size_t(_config->maxParticles);
     _emitCounter += dt;
     while (_particles.size() < capacity && _emitCounter >= interval) {
         emit();
@@ -163,11 +209,11 @@ void ParticleSystem::emitDue(float dt) {
     if (_particles.size() >= capacity) _emitCounter = std::min(_emitCounter, interval);
     _elapsed += dt;
     // Summed 1/60 s steps fall a hair short of whole durations.
-    if (_config.duration >= 0.0f && _elapsed + 1e-5f >= _config.duration) stopSystem();
+    if (_config->duration >= 0.0f && _elapsed + 1e-5f >= _config->duration) stopSystem();
 }
 
 void ParticleSystem::emit() {
-    const ParticleConfig& c = _config;
+    const ParticleConfig& c = *_config;
     Particle p;
     p.timeToLive = std::max(kShortestLife, c.life + c.lifeVar * _random.symmetric());
     p.position = Vec2(c.posVar.x * _random.symmetric(), c.posVar.y * _random.symmetric());
@@ -193,7 +239,7 @@ void ParticleSystem::emit() {
 }
 
 AffineTransform ParticleSystem::birthTransform() const {
-    switch (_config.positionType) {
+    switch (_config->positionType) {
         case ParticlePositionType::Free: return getNodeToWorldTransform();
         case ParticlePositionType::Relative: return getNodeToParentTransform();
         case ParticlePositionType::Grouped: break;
@@ -203,7 +249,7 @@ AffineTransform ParticleSystem::birthTransform() const {
 
 AffineTransform ParticleSystem::particleToWorld(const Particle& particle, const AffineTransform& nodeToWorld,
                                                 const AffineTransform& parentToWorld) const {
-    switch (_config.positionType) {
+    switch (_config->positionType) {
         case ParticlePositionType::Free: return particle.birth;
         case ParticlePositionType::Relative: return parentToWorld.after(particle.birth);
         case ParticlePositionType::Grouped: break;

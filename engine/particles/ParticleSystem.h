@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 #include "engine/base/AffineTransform.h"
@@ -45,14 +46,14 @@ public:
 
     void setAutoRemoveOnFinish(bool on) { _autoRemove = on; }
     bool isAutoRemoveOnFinish() const { return _autoRemove; }
-    void setPositionType(ParticlePositionType type) { _config.positionType = type; }
-    ParticlePositionType getPositionType() const { return _config.positionType; }
+    void setPositionType(ParticlePositionType type);
+    ParticlePositionType getPositionType() const { return _config->positionType; }
     // Seconds of emission from the last reset; -1 emits forever.
-    void setDuration(float seconds) { _config.duration = seconds; }
-    float getDuration() const { return _config.duration; }
+    void setDuration(float seconds);
+    float getDuration() const { return _config->duration; }
     // Restarts the private generator, for effects that should differ from their file's default.
     void setRandomSeed(uint64_t seed) { _random.reseed(seed); }
-    const ParticleConfig& getConfig() const { return _config; }
+    const ParticleConfig& getConfig() const { return *_config; }
     Texture2D* getTexture() const { return _texture.get(); }
 
     void update(float dt) override;
@@ -60,6 +61,7 @@ public:
 
 protected:
     ParticleSystem() = default;
+    ~ParticleSystem() override;
 
 private:
     // A particle lives in the space of the emitter at its birth: `birth` maps that space to
@@ -81,6 +83,12 @@ private:
         uint64_t count;
     };
 
+    // Takes the config as it is (shared with the cache and every system of the same file)
+    // until a setter changes it for this system alone.
+    bool initShared(std::shared_ptr<const ParticleConfig> config);
+    ParticleConfig& ownConfig();
+    // Particle buffers of finished systems, reused by the next effects: a pop starts many.
+    static std::vector<std::vector<Particle>>& spareBuffers();
     void emit();
     void emitDue(float dt);
     void simulate(float dt);
@@ -92,7 +100,7 @@ private:
                                     const AffineTransform& parentToWorld) const;
     void finish();
 
-    ParticleConfig _config;
+    std::shared_ptr<const ParticleConfig> _config;
     ParticleRandom _random;
     RefPtr<Texture2D> _texture;
     std::vector<Particle> _particles;

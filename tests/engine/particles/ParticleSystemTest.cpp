@@ -301,4 +301,22 @@ TEST(ParticleConfigCacheTest, ANewDirectorAfterForgottenLookupsReadsTheFileAgain
     EXPECT_EQ(reread->getConfig().maxParticles, 3);
 }
 
+// The systems of one file share its parsed config: a change made to one system stays its own.
+TEST_F(ParticleSystemTest, ChangingOneSystemOfAFileLeavesTheOthersAsTheFileSays) {
+    RefPtr<ParticleSystem> changed(ParticleSystem::create("fx/burst.plist"));
+    RefPtr<ParticleSystem> other(ParticleSystem::create("fx/burst.plist"));
+    ASSERT_TRUE(changed && other);
+    changed->setPositionType(ParticlePositionType::Grouped);
+    changed->setDuration(-1.0f);
+    RefPtr<ParticleSystem> later(ParticleSystem::create("fx/burst.plist"));
+    ASSERT_TRUE(later);
+    EXPECT_EQ(changed->getPositionType(), ParticlePositionType::Grouped);
+    EXPECT_EQ(changed->getDuration(), -1.0f);
+    for (ParticleSystem* system : {other.get(), later.get()}) {
+        EXPECT_EQ(system->getPositionType(), ParticlePositionType::Free);
+        EXPECT_EQ(system->getDuration(), 0.5f);
+        EXPECT_EQ(system->getConfig().texture, "fx/star.png");
+    }
+}
+
 }  // namespace
