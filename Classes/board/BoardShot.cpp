@@ -444,6 +444,8 @@ bool Board::searchBuckets(const ShotField& field, HitSearch& search) const {
     // the segment comes within reach of the row, so once that lies beyond the contact found, so
     // does everything in this row and the rows after it.
     const bool rising = dy > 0.0;
+    // Distance along the segment per unit of height.
+    const double alongPerRise = flat ? 0.0 : search.step / dy;
     const int rowCount = lastRow - firstRow + 1;
     for (int k = 0; k < rowCount; ++k) {
         const int row = rising ? firstRow + k : lastRow - k;
@@ -452,7 +454,7 @@ bool Board::searchBuckets(const ShotField& field, HitSearch& search) const {
         const double bandLow = std::max(lowY, rowLow - reach);
         const double bandHigh = std::min(highY, rowLow + size + reach);
         if (bandLow > bandHigh) continue;
-        if (!flat && ((rising ? bandLow : bandHigh) - y0) / dy * search.step > search.reached) break;
+        if (!flat && ((rising ? bandLow : bandHigh) - y0) * alongPerRise > search.reached) break;
         double left = std::min(x0, x1);
         double right = std::max(x0, x1);
         if (!flat) {
