@@ -1,5 +1,5 @@
 #include "cache/Particle.h"
 
-eng::ParticleSystem* Particle::create(const std::string& file) {
+eng::ParticleSystem* Particle::create(std::string_view file) {
     return file.empty() ? nullptr : eng::ParticleSystem::create(file);
 }

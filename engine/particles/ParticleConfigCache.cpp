@@ -11,10 +11,10 @@ namespace {
 // the same file, so the next level run's Director takes its effects from here unread.
 struct ParsedEffects {
     std::uint64_t generation = 0;
-    std::unordered_map<std::string, std::shared_ptr<const ParticleConfig>> configs;
+    NameMap<std::shared_ptr<const ParticleConfig>> configs;
 };
 
-std::unordered_map<std::string, std::shared_ptr<const ParticleConfig>>& processConfigs() {
+NameMap<std::shared_ptr<const ParticleConfig>>& processConfigs() {
     static ParsedEffects parsed;
     const std::uint64_t current = FileUtils::getInstance()->lookupGeneration();
     if (parsed.generation != current) {
@@ -26,30 +26,31 @@ std::unordered_map<std::string, std::shared_ptr<const ParticleConfig>>& processC
 
 }  // namespace
 
-const ParticleConfig* ParticleConfigCache::load(const std::string& file, std::string& error) {
+const ParticleConfig* ParticleConfigCache::load(std::string_view file, std::string& error) {
     return share(file, error).get();
 }
 
-std::shared_ptr<const ParticleConfig> ParticleConfigCache::share(const std::string& file, std::string& error) {
+std::shared_ptr<const ParticleConfig> ParticleConfigCache::share(std::string_view file, std::string& error) {
     auto known = _configs.find(file);
     if (known != _configs.end()) return known->second;
-    std::unordered_map<std::string, std::shared_ptr<const ParticleConfig>>& shared = processConfigs();
+    NameMap<std::shared_ptr<const ParticleConfig>>& shared = processConfigs();
     auto parsedBefore = shared.find(file);
     if (parsedBefore != shared.end()) return _configs.emplace(file, parsedBefore->second).first->second;
+    const std::string name(file);
     std::string text, fault;
     // Effects are a few kilobytes; the parser refuses anything above a megabyte anyway.
-    if (!FileUtils::getInstance()->getContents(file, text, std::size_t(2) << 20, &fault)) {
-        error = "cannot read \"" + file + "\" (" + fault + ")";
+    if (!FileUtils::getInstance()->getContents(name, text, std::size_t(2) << 20, &fault)) {
+        error = "cannot read \"" + name + "\" (" + fault + ")";
         return nullptr;
     }
     auto config = std::make_shared<ParticleConfig>();
     std::string reason;
     if (!ParticleConfig::parse(text, *config, reason)) {
-        error = "\"" + file + "\": " + reason;
+        error = "\"" + name + "\": " + reason;
         return nullptr;
     }
-    shared.emplace(file, config);
-    return _configs.emplace(file, std::move(config)).first->second;
+    shared.emplace(name, config);
+    return _configs.emplace(name, std::move(config)).first->second;
 }
 
 }  // namespace eng

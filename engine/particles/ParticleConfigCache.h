@@ -1,7 +1,8 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include "engine/base/NameHash.h"
 #include "engine/particles/ParticleConfig.h"
 
 namespace eng {
@@ -15,12 +16,12 @@ public:
     // The config of `file`, read and parsed on its first use; null when it cannot be read or
     // parsed, with `error` saying which and why. Failures are not kept, so a file that shows up
     // later still loads.
-    const ParticleConfig* load(const std::string& file, std::string& error);
+    const ParticleConfig* load(std::string_view file, std::string& error);
     // The same config, shared: the systems made from a file hold it instead of a copy.
-    std::shared_ptr<const ParticleConfig> share(const std::string& file, std::string& error);
+    std::shared_ptr<const ParticleConfig> share(std::string_view file, std::string& error);
 
 private:
-    std::unordered_map<std::string, std::shared_ptr<const ParticleConfig>> _configs;
+    NameMap<std::shared_ptr<const ParticleConfig>> _configs;
 };
 
 }  // namespace eng

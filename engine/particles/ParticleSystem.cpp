@@ -20,7 +20,7 @@ constexpr std::size_t kMostSpareBuffers = 32;
 constexpr std::size_t kLargestSpareBuffer = 512;
 
 // FNV-1a: the same file always starts its generator at the same place.
-uint64_t seedFor(const std::string& text) {
+uint64_t seedFor(std::string_view text) {
     uint64_t hash = 14695981039346656037ULL;
     for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ULL;
     return hash;
@@ -34,7 +34,7 @@ Texture2D* loadTexture(const std::string& name) {
 
 }  // namespace
 
-ParticleSystem* ParticleSystem::create(const std::string& file) {
+ParticleSystem* ParticleSystem::create(std::string_view file) {
     auto* system = new ParticleSystem();
     if (system->initWithFile(file)) {
         system->autorelease();
@@ -54,7 +54,7 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
     return nullptr;
 }
 
-bool ParticleSystem::initWithFile(const std::string& file) {
+bool ParticleSystem::initWithFile(std::string_view file) {
     // Outside a run there is no Director to keep the parsed file: a one-use cache stands in.
     Director* director = Director::getInstance();
     ParticleConfigCache scratch;

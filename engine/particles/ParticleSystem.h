@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "engine/base/AffineTransform.h"
 #include "engine/base/RefPtr.h"
@@ -29,11 +30,11 @@ namespace eng {
 class ParticleSystem : public Node {
 public:
     // Null, with one log line naming the file and the fault, for a missing or invalid file.
-    static ParticleSystem* create(const std::string& file);
+    static ParticleSystem* create(std::string_view file);
     // Code-made systems do not remove themselves unless asked.
     static ParticleSystem* createWithConfig(const ParticleConfig& config);
 
-    bool initWithFile(const std::string& file);
+    bool initWithFile(std::string_view file);
     bool initWithConfig(const ParticleConfig& config);
 
     // Stops emitting; live particles play out.
