@@ -1,5 +1,6 @@
 #include "engine/scheduler/Scheduler.h"
 #include <algorithm>
+#include <cstdint>
 
 namespace eng {
 
@@ -93,6 +94,23 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Schedule
         _dirty = true;
     } else {
         _updates.insert(pos, std::move(entry));
+    }
+}
+
+void Scheduler::reserveUpdates(std::size_t count) {
+    _updates.reserve(count);
+    _spareUpdates.reserve(count);
+    _updateByTarget.reserve(count);
+    _spareIndexEntries.reserve(count);
+    _pausedTargets.reserve(count);
+    while (_updates.size() + _spareUpdates.size() < count) _spareUpdates.push_back(std::make_unique<UpdateEntry>());
+    // Index entries are made by the map itself: under keys no target can have (the first few
+    // addresses), taken out again at once.
+    std::uintptr_t key = 0;
+    while (_updateByTarget.size() + _spareIndexEntries.size() < count) {
+        void* placeholder = reinterpret_cast<void*>(++key);
+        const auto [entry, made] = _updateByTarget.emplace(placeholder, nullptr);
+        if (made) _spareIndexEntries.push_back(_updateByTarget.extract(entry));
     }
 }
 

@@ -65,6 +65,10 @@ public:
 
     void update(float dt);
 
+    // Room for `count` updates scheduled at once (a large pop's effects each update
+    // themselves), made now so that scheduling them in play takes nothing from the heap.
+    void reserveUpdates(std::size_t count);
+
 private:
     struct UpdateEntry;
     struct Timer;

@@ -50,6 +50,38 @@ TEST(SchedulerTest, UpdatesThatComeAndGoKeepThePriorityOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"b", "c", "a"}));
 }
 
+// Records made ahead of play are handed out like new ones: none runs on its own, each keeps
+// its target's priority, and one taken back is given to the next target.
+TEST(SchedulerTest, ReservedUpdateRecordsBehaveAsNewOnes) {
+    for (std::size_t reserved : {std::size_t(1), std::size_t(3), std::size_t(64)}) {
+        SCOPED_TRACE(reserved);
+        Scheduler scheduler;
+        scheduler.reserveUpdates(reserved);
+        std::vector<std::string> order;
+        int a = 0, b = 0, c = 0, d = 0;
+        auto named = [&order](const char* name) { return [&order, name](float) { order.push_back(name); }; };
+        scheduler.update(kFrame);
+        EXPECT_TRUE(order.empty());
+        scheduler.scheduleUpdate(&a, 2, false, named("a"));
+        scheduler.scheduleUpdate(&b, 4, false, [&](float) {
+            order.push_back("b");
+            scheduler.scheduleUpdate(&c, 3, false, named("c"));
+        });
+        scheduler.update(kFrame);
+        EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
+        scheduler.unscheduleUpdate(&a);
+        scheduler.scheduleUpdate(&d, 1, true, named("d"));
+        order.clear();
+        scheduler.update(kFrame);
+        EXPECT_EQ(order, (std::vector<std::string>{"c", "b"}));
+        scheduler.resumeTarget(&d);
+        scheduler.scheduleUpdate(&a, 5, false, named("a"));
+        order.clear();
+        scheduler.update(kFrame);
+        EXPECT_EQ(order, (std::vector<std::string>{"d", "c", "b", "a"}));
+    }
+}
+
 TEST(SchedulerTest, OneSecondTimerFiresOnTheSixtiethFrame) {
     Scheduler scheduler;
     int target = 0;
