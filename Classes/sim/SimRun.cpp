@@ -281,6 +281,7 @@ const char* SimRun::outcomeName(Outcome outcome) {
 
 bool SimRun::play(const Config& config, SimTrace* trace, Result& result, std::string& error) {
     result = Result();
+    RunTeardown::startRun();
     std::srand(config.seed);
     // Named in the board's line when a turn stalls.
     Board::runSeed = config.seed;
