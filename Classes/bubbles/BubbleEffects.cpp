@@ -3,6 +3,7 @@
 #include "board/BoardHost.h"
 #include "bubbles/BubbleOverlap.h"
 #include "bubbles/BubbleSprite.h"
+#include "bubbles/SpawnManager.h"
 #include "cache/SoundManager.h"
 #include "cache/spine/Spine.h"
 #include "engine/animation/SkeletonAnimation.h"
@@ -44,8 +45,25 @@ void BubbleEffects::playOnce(Board* board, const std::string& animation, const e
                              float rotation) {
     BoardHost* host = hostOf(board);
     if (!host) return;
-    eng::SkeletonAnimation* spine = createSpine(SPECIAL_SKELETON, animation, false);
-    if (spine) host->addSpineEffect(spine, worldPosition, rotation);
+    if (animation.empty()) {
+        // Nothing to play, so nothing would ever finish it: not one for the pool.
+        if (eng::SkeletonAnimation* spine = createSpine(SPECIAL_SKELETON, animation, false))
+            host->addSpineEffect(spine, worldPosition, rotation);
+        return;
+    }
+    // Bursts of special bubbles make many of these at once: a finished one is used again.
+    eng::SkeletonAnimation* spine = SpawnManager::getInstance()->spawnEffectSkeleton();
+    if (!spine) {
+        eng::log("BubbleEffects: no skeleton \"%s\"", SPECIAL_SKELETON);
+        return;
+    }
+    spine->setAnimation(0, animation, false);
+    host->addSpineEffect(spine, worldPosition, rotation);
+    // In place of the host's removal when it completes: back to the pool at the same moment.
+    spine->setCompleteListener([spine](int, const std::string&) {
+        spine->setCompleteListener(nullptr);
+        runOnMainThread([spine] { SpawnManager::getInstance()->returnEffectSkeleton(spine); });
+    });
 }
 
 void BubbleEffects::runOnMainThread(std::function<void()> work) {

@@ -32,7 +32,7 @@ public:
     // A sound named by file, once, at the sound volume and only while sound is switched on.
     static void playSound(const char* file);
     // `animation` of the special skeleton played once at a world position by the gameplay
-    // layer, which removes it when it completes.
+    // layer; when it completes it goes back to the spawn manager's pool of effects.
     static void playOnce(Board* board, const std::string& animation, const eng::Vec2& worldPosition,
                          float rotation = 0.0f);
 

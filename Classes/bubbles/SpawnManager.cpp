@@ -3,12 +3,15 @@
 #include "bubbles/BubbleBoss.h"
 #include "bubbles/BubbleBossChild.h"
 #include "bubbles/BubbleClasses.h"
+#include "bubbles/BubbleEffects.h"
 #include "bubbles/BubbleFruit.h"
 #include "bubbles/BubbleOverlap.h"
 #include "bubbles/BubbleSprite.h"
+#include "cache/spine/Spine.h"
 #include "cache/spine/SpineDataManager.h"
 #include "core/BubbleColorTable.h"
 #include "engine/base/Log.h"
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/particles/ParticleConfigCache.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Director.h"
@@ -69,6 +72,9 @@ const char* const PLAY_SKELETONS[] = {
     "teshuqiu", "niao", "csj", "niaomamam", "huangshulang", "jindutiao", "zi", "win",
     "xiaozhu", "huojian", "shuazi", "shirenhua", "wucaiqiu", "dandonghua", "shan", "shandian2",
 };
+
+// One-shot effects made with the level scene: a mud cluster or a row of specials bursts at once.
+constexpr int RESERVED_EFFECTS = 12;
 
 std::string formatNumber(int n) {
     char text[16];
@@ -285,6 +291,49 @@ void SpawnManager::reserveFruits(int count) {
     }
 }
 
+eng::SkeletonAnimation* SpawnManager::spawnEffectSkeleton() {
+    auto* effect = static_cast<eng::SkeletonAnimation*>(pools[EFFECT_POOL].pop());
+    if (!effect) {
+        effect = Spine::create(BubbleEffects::SPECIAL_SKELETON);
+        if (!effect) return nullptr;
+        adopt(effect);
+        return effect;
+    }
+    // Listeners first: clearing the last use's tracks must not call them.
+    effect->setCompleteListener(nullptr);
+    effect->setEndListener(nullptr);
+    effect->clearTracks();
+    effect->setToSetupPose();
+    effect->setTimeScale(1.0f);
+    effect->setPosition(eng::Vec2::ZERO);
+    effect->setRotation(0.0f);
+    effect->setScale(1.0f);
+    effect->setOpacity(255);
+    effect->setColor(eng::Color3B::WHITE);
+    effect->setVisible(true);
+    return effect;
+}
+
+void SpawnManager::returnEffectSkeleton(eng::SkeletonAnimation* effect) {
+    if (!effect || adopted.count(effect) == 0) return;
+    Queue<eng::Ref*>& pool = pools[EFFECT_POOL];
+    for (int32_t i = 0; i < pool.count; ++i) {
+        if (pool.items[(pool.head + i) % pool.capacity] == effect) return;
+    }
+    BubbleSprite::leaveSceneForPool(effect);
+    pool.push(effect);
+}
+
+void SpawnManager::reserveEffectSkeletons(int count) {
+    reservePool(EFFECT_POOL, count);
+    while (pools[EFFECT_POOL].count < count) {
+        eng::SkeletonAnimation* effect = Spine::create(BubbleEffects::SPECIAL_SKELETON);
+        if (!effect) return;
+        adopt(effect);
+        pools[EFFECT_POOL].push(effect);
+    }
+}
+
 void SpawnManager::reserveBodies(int count, BodyMaker make) {
     reservePool(BODY_POOL, count);
     while (pools[BODY_POOL].count < count) {
@@ -358,6 +407,7 @@ void SpawnManager::preloadEffects() {
         holdPicture(data->getImage());
         for (const auto& entry : data->getAnimations()) holdPicture(entry.second.image);
     }
+    reserveEffectSkeletons(RESERVED_EFFECTS);
 }
 
 void SpawnManager::holdPicture(const std::string& image) {

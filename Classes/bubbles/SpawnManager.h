@@ -15,6 +15,7 @@ namespace eng {
 class Label;
 class Node;
 class PhysicsBody;
+class SkeletonAnimation;
 }
 class Board;
 class BubbleFruit;
@@ -44,7 +45,8 @@ public:
     static constexpr int LABEL_POOL = 28;
     static constexpr int BODY_POOL = 29;
     static constexpr int NEW_FRUIT_POOL = 30;
-    static constexpr int POOL_COUNT = 31;
+    static constexpr int EFFECT_POOL = 31;
+    static constexpr int POOL_COUNT = 32;
     static constexpr int PRELOADED_LABELS = 8;
     static constexpr float SCORE_LABEL_SCALE = 1.7f;
     static constexpr const char* SCORE_FONT = "new/fonts/pangci_bai.fnt";
@@ -106,9 +108,21 @@ public:
 
     // Loads the game's sprite-frame atlases and fills the label pool up to 8.
     void preloadResources();
+    // A one-shot effect of the special bubbles' skeleton: a finished one from the pool or a new
+    // one (retained), with nothing of its last use: no parent, tracks, listeners, actions or
+    // timers, at rest in the setup pose, time scale 1, opaque, untinted, visible. Null when the
+    // skeleton cannot be loaded.
+    eng::SkeletonAnimation* spawnEffectSkeleton();
+    // Takes a finished effect off the scene into the pool (its update stays scheduled, paused
+    // while it waits); a second return while pooled does nothing.
+    void returnEffectSkeleton(eng::SkeletonAnimation* effect);
+    // Makes effects until `count` wait (a burst of special bubbles shows one each).
+    void reserveEffectSkeletons(int count);
+
     // Reads every particle effect and skeleton a turn can show (the Director's effect cache,
     // the skeleton cache), with every picture they name (kept until clear()), so that the first
     // burst or animation of a kind in play reads no file; the level scene calls it when built.
+    // Also reserves one-shot effects for a large burst.
     void preloadEffects();
     // Releases every pooled object (objects in use keep theirs).
     void clear();
