@@ -73,6 +73,11 @@ const char* const PLAY_SKELETONS[] = {
     "xiaozhu", "huojian", "shuazi", "shirenhua", "wucaiqiu", "dandonghua", "shan", "shandian2",
 };
 
+// Pictures of play made only when needed: the ball a weasel throws.
+const char* const PLAY_PICTURES[] = {
+    "bubbles/foxbubble.png",
+};
+
 // One-shot effects made with the level scene: a mud cluster or a row of specials bursts at once.
 constexpr int RESERVED_EFFECTS = 12;
 
@@ -407,6 +412,7 @@ void SpawnManager::preloadEffects() {
         holdPicture(data->getImage());
         for (const auto& entry : data->getAnimations()) holdPicture(entry.second.image);
     }
+    for (const char* picture : PLAY_PICTURES) holdPicture(picture);
     reserveEffectSkeletons(RESERVED_EFFECTS);
 }
 

@@ -66,5 +66,7 @@ TEST_F(LevelScenePreloadTest, EverySkeletonOfPlayIsReadWithEveryPictureItsAnimat
             EXPECT_NE(textures->getTextureForKey(entry.second.image), nullptr) << entry.first;
         }
     }
+    // The ball a weasel throws.
+    EXPECT_NE(textures->getTextureForKey("bubbles/foxbubble.png"), nullptr);
     files->setSearchPaths(searchPaths);
 }
