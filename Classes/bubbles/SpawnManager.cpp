@@ -335,6 +335,14 @@ void SpawnManager::reserveEffectSkeletons(int count) {
         eng::SkeletonAnimation* effect = Spine::create(BubbleEffects::SPECIAL_SKELETON);
         if (!effect) return;
         adopt(effect);
+        // Played and cleared once, as a used one has been: its first burst then makes no track
+        // or event storage.
+        const auto& animations = effect->getSkeletonData()->getAnimations();
+        if (!animations.empty()) {
+            effect->setAnimation(0, animations.begin()->first, false);
+            effect->clearTracks();
+            effect->setToSetupPose();
+        }
         pools[EFFECT_POOL].push(effect);
     }
 }

@@ -86,12 +86,13 @@ void SkeletonAnimation::setToSetupPose() {
     _sprite->setOpacity(255);
 }
 
+// A cleared track stays as an empty entry (nothing plays on it, nothing is drawn from it), so a
+// pooled effect that plays on the same track again makes no new entry.
 void SkeletonAnimation::clearTracks() {
     for (auto& [index, track] : _tracks) {
         track.queue.clear();
         endCurrent(index, track);
     }
-    _tracks.clear();
     drainEvents();
 }
 
@@ -100,7 +101,6 @@ void SkeletonAnimation::clearTrack(int trackIndex) {
     if (it == _tracks.end()) return;
     it->second.queue.clear();
     endCurrent(trackIndex, it->second);
-    _tracks.erase(it);
     drainEvents();
 }
 
