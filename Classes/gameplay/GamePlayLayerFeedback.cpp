@@ -18,6 +18,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/text/Label.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
@@ -130,6 +131,8 @@ void GamePlayLayer::reserveTurnFeedback() {
     eng::Action::reserveMemory(TURN_ACTION_MEMORY);
     if (eng::Director* director = eng::Director::getInstance()) {
         director->getActionManager()->reserveTargets(TURN_ACTION_TARGETS);
+        // Every effect and skeleton of a pop schedules its update.
+        director->getScheduler()->reserveUpdates(TURN_ACTION_TARGETS);
     }
     SoundManager::getInstance()->preloadEffects();
     // Taken from the pool (made when it runs short) and all given back: the pool then holds
