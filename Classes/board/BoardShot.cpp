@@ -81,7 +81,10 @@ inline double pseudoAngle(double dx, double dy) {
 
 int fanBin(double pseudo) {
     constexpr double perUnit = Board::ShotField::FAN_BINS / 4.0;
-    return static_cast<int>(std::clamp((pseudo + 2.0) * perUnit, 0.0, Board::ShotField::FAN_BINS - 1.0));
+    const double bin = (pseudo + 2.0) * perUnit;
+    // Written so that a direction of no number (an aim at no point) takes bin 0, not a bad cast.
+    if (!(bin > 0.0)) return 0;
+    return bin < Board::ShotField::FAN_BINS - 1.0 ? static_cast<int>(bin) : Board::ShotField::FAN_BINS - 1;
 }
 
 int indexOf(const List<BubbleSprite*>& list, const BubbleSprite* bubble) {
@@ -332,7 +335,7 @@ void Board::fileInFan(ShotField& field) const {
         const double dx = static_cast<double>(field.positions[i].x) - cannonPos.x;
         const double dy = static_cast<double>(field.positions[i].y) - cannonPos.y;
         const double distance = std::sqrt(dx * dx + dy * dy);
-        if (distance <= reach) {
+        if (!(distance > reach)) {
             field.fanAlways.push_back(i);
             continue;
         }
