@@ -540,4 +540,11 @@ private:
     void watchForStall(float dt);
     void throwFoxBubbles();
     void throwFoxBubble(const IntVec2& cell);
+    // The between-turn moves' working lists, kept from turn to turn (cleared, never shrunk).
+    // Each move fills them and is done with them before the next begins; the bubbles they
+    // move copy what they keep.
+    List<BubbleSprite*> _movers;
+    List<BubbleSprite*> _moved;
+    List<IntVec2> _keptAway;
+    List<IntVec2> _freeCells;
 };

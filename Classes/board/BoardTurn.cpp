@@ -238,7 +238,8 @@ void Board::onBeforeNewTurn() {
 }
 
 void Board::changeChameleons() {
-    List<BubbleSprite*> chameleons;
+    List<BubbleSprite*>& chameleons = _movers;
+    chameleons.clear();
     getBubbles2(chameleons, [](BubbleType type) { return type == BubbleType::Chameleon; });
     for (BubbleSprite* bubble : chameleons) {
         if (auto* chameleon = dynamic_cast<BubbleChameleon*>(bubble)) chameleon->changeColor();
@@ -246,10 +247,12 @@ void Board::changeChameleons() {
 }
 
 void Board::moveTornados() {
-    List<BubbleSprite*> tornados;
+    List<BubbleSprite*>& tornados = _movers;
+    tornados.clear();
     getBubbles2(tornados, [](BubbleType type) { return type == BubbleType::Tornado; });
     for (BubbleSprite* tornado : tornados) tornado->actedThisTurn = true;
-    List<IntVec2> keepAway;
+    List<IntVec2>& keepAway = _keptAway;
+    keepAway.clear();
     const int topLine = getTopVisibleLine();
     for (BubbleSprite* bubble : tornados) {
         auto* tornado = dynamic_cast<BubbleTornado*>(bubble);
@@ -262,7 +265,8 @@ void Board::moveTornados() {
             keepAway.add(tornado->cell);
             continue;
         }
-        List<BubbleSprite*> carried;
+        List<BubbleSprite*>& carried = _moved;
+        carried.clear();
         getNeighborBubbles(tornado, carried, [](BubbleSprite* neighbour) {
             return !neighbour->actedThisTurn && !neighbour->isBoss() && !neighbour->isBossChild();
         });
@@ -273,7 +277,8 @@ void Board::moveTornados() {
             continue;
         }
         for (BubbleSprite* neighbour : carried) neighbour->actedThisTurn = true;
-        List<IntVec2> targets;
+        List<IntVec2>& targets = _freeCells;
+        targets.clear();
         getTornadoTargets(tornado, keepAway, targets);
         const IntVec2 target = targets.empty() ? tornado->cell : targets[Math::random(targets.count)];
         keepAway.add(target);
@@ -305,11 +310,13 @@ void Board::getTornadoTargets(const BubbleSprite* tornado, const List<IntVec2>& 
 }
 
 void Board::rotateWaterwheels() {
-    List<BubbleSprite*> wheels;
+    List<BubbleSprite*>& wheels = _movers;
+    wheels.clear();
     getBubbles2(wheels, [](BubbleType type) { return type == BubbleType::Waterwheel; });
     for (BubbleSprite* wheel : wheels) wheel->actedThisTurn = true;
     for (BubbleSprite* wheel : wheels) {
-        List<BubbleSprite*> ring(DIRECTION_COUNT);
+        List<BubbleSprite*>& ring = _moved;
+        ring.clear();
         bool occupied = false;
         bool blocked = false;
         for (int d = 0; d < DIRECTION_COUNT; ++d) {
@@ -335,13 +342,15 @@ void Board::rotateWaterwheels() {
 }
 
 void Board::moveSnails() {
-    List<BubbleSprite*> snails;
+    List<BubbleSprite*>& snails = _movers;
+    snails.clear();
     getBubbles(snails, [](BubbleSprite* bubble) {
         return !bubble->exploding && !bubble->actedThisTurn && isSnail(bubble);
     });
     for (BubbleSprite* snail : snails) snail->actedThisTurn = true;
     for (BubbleSprite* snail : snails) {
-        List<BubbleSprite*> neighbours;
+        List<BubbleSprite*>& neighbours = _moved;
+        neighbours.clear();
         getNeighborBubbles(snail, neighbours, [](BubbleSprite* bubble) {
             return !bubble->exploding && !bubble->actedThisTurn && bubble->isMovable() && !bubble->isBoss();
         });
@@ -389,7 +398,8 @@ void Board::throwFoxBubbles() {
             break;
         }
     }
-    List<IntVec2> cells;
+    List<IntVec2>& cells = _freeCells;
+    cells.clear();
     for (int y = from; y <= lastCol; ++y) {
         for (int x = 0; x < getCellCount(y); ++x) {
             if (!hasBubble(x, y) && hasNeighborBubble(x, y)) cells.add(IntVec2(x, y));
