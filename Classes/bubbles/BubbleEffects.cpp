@@ -1,4 +1,5 @@
 #include "bubbles/BubbleEffects.h"
+#include <cstdint>
 #include "board/Board.h"
 #include "board/BoardHost.h"
 #include "bubbles/BubbleOverlap.h"
@@ -59,10 +60,15 @@ void BubbleEffects::playOnce(Board* board, const std::string& animation, const e
     }
     spine->setAnimation(0, animation, false);
     host->addSpineEffect(spine, worldPosition, rotation);
-    // In place of the host's removal when it completes: back to the pool at the same moment.
-    spine->setCompleteListener([spine](int, const std::string&) {
+    // In place of the host's removal when it completes: back to the pool at the same moment,
+    // unless the pool that made it is gone by then (the level was torn down).
+    const std::uint64_t serial = SpawnManager::getInstance()->getSerial();
+    spine->setCompleteListener([spine, serial](int, const std::string&) {
         spine->setCompleteListener(nullptr);
-        runOnMainThread([spine] { SpawnManager::getInstance()->returnEffectSkeleton(spine); });
+        runOnMainThread([spine, serial] {
+            if (SpawnManager::hasInstance() && SpawnManager::getInstance()->getSerial() == serial)
+                SpawnManager::getInstance()->returnEffectSkeleton(spine);
+        });
     });
 }
 

@@ -22,6 +22,10 @@
 SpawnManager* SpawnManager::_instance = nullptr;
 
 namespace {
+std::uint64_t gManagerSerials = 0;
+}  // namespace
+
+namespace {
 const char* const ATLASES[] = {
     "bubbles.plist",
     "new/play/img_bubbles.plist",
@@ -98,7 +102,7 @@ void SpawnManager::destroyInstance() {
     _instance = nullptr;
 }
 
-SpawnManager::SpawnManager() { registerBubbleClasses(*this); }
+SpawnManager::SpawnManager() : serial(++gManagerSerials) { registerBubbleClasses(*this); }
 
 SpawnManager::~SpawnManager() {
     clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -55,6 +56,9 @@ public:
     // Releases every pooled object and the manager.
     static void destroyInstance();
     static bool hasInstance() { return _instance != nullptr; }
+    // Tells managers apart: work posted for one must not reach the next (a level torn down
+    // between the posting and the next frame).
+    std::uint64_t getSerial() const { return serial; }
 
     // Registration: a type's creator returns a new, autoreleased, initialised object.
     void registerBubbleClass(BubbleType type, BubbleCreator creator);
@@ -152,6 +156,7 @@ private:
     void adopt(eng::Ref* object);
 
     static SpawnManager* _instance;
+    const std::uint64_t serial;
     Queue<eng::Ref*> pools[POOL_COUNT];
     // Every object holding its lifelong reference, pooled or in use, so that destroying the
     // manager releases the ones still in use too and nothing outlives the run.
