@@ -10,7 +10,7 @@
 # wall time then says more about the machine's load than about the simulator. With --jobs 1
 # on a quiet machine the two agree.
 #
-#   tools/perf/sim-speed.sh BUILD_DIR [--levels A-B] [--runs R] [--seed S] [--jobs J] [--out FILE]
+#   tools/perf/sim-speed.sh BUILD_DIR [--levels A-B] [--runs R] [--seed S] [--jobs J] [--repeat K] [--out FILE]
 #
 # Prints one line per level (level, simSeconds, cpuSeconds, wallSeconds, ratio game/CPU,
 # ratio game/wall) into FILE (default BUILD_DIR/sim-speed.tsv), then the minimum, the median,
@@ -19,7 +19,7 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 BUILD_DIR [--levels A-B] [--runs R] [--seed S] [--jobs J] [--out FILE]" >&2
+    echo "usage: $0 BUILD_DIR [--levels A-B] [--runs R] [--seed S] [--jobs J] [--repeat K] [--out FILE]" >&2
     exit 2
 }
 
@@ -30,6 +30,7 @@ first=1
 last=
 runs=20
 seed=1
+repeat=1
 jobs=$(nproc)
 out=
 while [[ $# -gt 0 ]]; do
@@ -38,6 +39,7 @@ while [[ $# -gt 0 ]]; do
         --runs) runs=$2; shift 2 ;;
         --seed) seed=$2; shift 2 ;;
         --jobs) jobs=$2; shift 2 ;;
+        --repeat) [[ $2 =~ ^[1-9][0-9]*$ ]] || usage; repeat=$2; shift 2 ;;
         --out) out=$2; shift 2 ;;
         *) usage ;;
     esac
@@ -71,20 +73,27 @@ sys.exit(os.waitstatus_to_exitcode(status))
 '
 export RUSAGE_TIMER
 
-# One level: its summary line and its CPU and wall seconds, as one tab-separated line.
+# One level: its summary line and its CPU and wall seconds, as one tab-separated line. With
+# --repeat K the level is played K times (the same games) and the run with the least CPU time
+# is kept: other work on the machine only ever adds time, so the least is the truest.
 play_level() {
-    local level=$1 sim=$2 runs=$3 seed=$4 scratch=$5
-    local timing=$scratch/time-$level summary
-    if ! summary=$(python3 -c "$RUSAGE_TIMER" "$timing" "$sim" --level "$level" --seed "$seed" --bot \
-                   --runs "$runs" 2>"$scratch/err-$level"); then
-        echo "FAIL $level $(tail -1 "$scratch/err-$level")"
-        return 0
-    fi
-    local game
-    game=$(sed -n 's/.*simSeconds=\([0-9.]*\).*/\1/p' <<<"$summary")
-    read -r user sys wall <"$timing"
-    awk -v l="$level" -v g="$game" -v u="$user" -v s="$sys" -v w="$wall" 'BEGIN {
-        cpu = u + s; if (cpu < 1e-6) cpu = 1e-6; if (w < 1e-6) w = 1e-6;
+    local level=$1 sim=$2 runs=$3 seed=$4 scratch=$5 repeat=$6
+    local timing=$scratch/time-$level summary game best=
+    for ((k = 0; k < repeat; ++k)); do
+        if ! summary=$(python3 -c "$RUSAGE_TIMER" "$timing" "$sim" --level "$level" --seed "$seed" --bot \
+                       --runs "$runs" 2>"$scratch/err-$level"); then
+            echo "FAIL $level $(tail -1 "$scratch/err-$level")"
+            return 0
+        fi
+        game=$(sed -n 's/.*simSeconds=\([0-9.]*\).*/\1/p' <<<"$summary")
+        read -r user sys wall <"$timing"
+        best=$(awk -v b="$best" -v u="$user" -v s="$sys" -v w="$wall" 'BEGIN {
+            split(b, f, " "); cpu = u + s;
+            if (b == "" || cpu < f[1] + 0) print cpu, w; else print b }')
+    done
+    read -r cpu wall <<<"$best"
+    awk -v l="$level" -v g="$game" -v c="$cpu" -v w="$wall" 'BEGIN {
+        cpu = c; if (cpu < 1e-6) cpu = 1e-6; if (w < 1e-6) w = 1e-6;
         printf "%d\t%.1f\t%.4f\t%.4f\t%.0f\t%.0f\n", l, g, cpu, w, g / cpu, g / w }'
 }
 export -f play_level
@@ -94,7 +103,7 @@ export -f play_level
 loadStart=$(cut -d' ' -f1 /proc/loadavg)
 start=$(date +%s.%N)
 seq "$first" "$last" | xargs -P "$jobs" -I{} bash -c 'play_level "$@"' _ {} "$sim" "$runs" "$seed" "$scratch" \
-    >"$scratch/lines"
+    "$repeat" >"$scratch/lines"
 elapsed=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.0f", e - s }')
 
 if grep -q '^FAIL' "$scratch/lines"; then
@@ -120,11 +129,11 @@ summarise() {
         }'
 }
 loadEnd=$(cut -d' ' -f1 /proc/loadavg)
-awk -F'\t' -v runs="$runs" -v jobs="$jobs" -v elapsed="$elapsed" -v load="$loadStart-$loadEnd" '
+awk -F'\t' -v runs="$runs" -v jobs="$jobs" -v repeat="$repeat" -v elapsed="$elapsed" -v load="$loadStart-$loadEnd" '
     { game += $2; cpu += $3; wall += $4 }
     END {
-        printf "levels=%d runsPerLevel=%d jobs=%d elapsed=%ss loadAverage=%s gameSeconds=%.1f cpuSeconds=%.1f wallSeconds=%.1f\n",
-               NR, runs, jobs, elapsed, load, game, cpu, wall
+        printf "levels=%d runsPerLevel=%d jobs=%d repeat=%d elapsed=%ss loadAverage=%s gameSeconds=%.1f cpuSeconds=%.1f wallSeconds=%.1f\n",
+               NR, runs, jobs, repeat, elapsed, load, game, cpu, wall
         printf "overall: game/CPU=%.0f game/wall=%.0f\n", game / cpu, game / wall
     }' "$scratch/lines"
 summarise 5 "CPU time"
