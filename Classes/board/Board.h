@@ -349,6 +349,8 @@ private:
                       int& y, eng::Vec2& worldCentre) const;
     // Scratch of fileInBuckets, kept so that filing allocates nothing once warm.
     std::vector<int> _fileScratch;
+    // The aiming preview's world positions (getHitBubble), kept for the same reason.
+    List<eng::Vec2> _previewPositions;
     // Index of the wall the line meets first (smallest parameter above 0.001, lower index on
     // ties) and that parameter; -1 when it meets none (a degenerate aim).
     int findWall(const Line& line, float& param) const;

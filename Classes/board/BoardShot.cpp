@@ -220,7 +220,10 @@ int Board::traceSegment(const List<BubbleSprite*>& bubbles, const List<eng::Vec2
 }
 
 BubbleSprite* Board::getHitBubble(const List<BubbleSprite*>& bubbles, const Line& line, eng::Vec2& hitPoint) {
-    List<eng::Vec2> positions;
+    // The preview runs at every move of the finger: its positions go into a list the board
+    // keeps, sized once for all the bubbles given.
+    List<eng::Vec2>& positions = _previewPositions;
+    positions.setSize(bubbles.count);
     getBubbleWorldPositions(bubbles, positions);
     const float hitRadius = radius + hitPadding;
     BubbleSprite* best = nullptr;
