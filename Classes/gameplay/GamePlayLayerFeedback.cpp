@@ -46,6 +46,10 @@ constexpr std::size_t TURN_ACTION_TARGETS = 256;
 // Score labels alive at once in a large pop: each burst and each fruit in a pot shows one
 // for a second.
 constexpr int RESERVED_SCORE_LABELS = 40;
+// A touch ranks the scene's listeners by the order its nodes are drawn: a full board with its
+// effects and the level's bars is some hundreds of nodes.
+constexpr std::size_t TOUCH_LISTENERS = 128;
+constexpr std::size_t TOUCH_SCENE_NODES = 2048;
 
 void postToMainThread(std::function<void()> work) {
     eng::Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(work));
@@ -133,6 +137,7 @@ void GamePlayLayer::reserveTurnFeedback() {
         director->getActionManager()->reserveTargets(TURN_ACTION_TARGETS);
         // Every effect and skeleton of a pop schedules its update.
         director->getScheduler()->reserveUpdates(TURN_ACTION_TARGETS);
+        director->getEventDispatcher()->reserve(TOUCH_LISTENERS, TOUCH_SCENE_NODES);
     }
     SoundManager::getInstance()->preloadEffects();
     // Taken from the pool (made when it runs short) and all given back: the pool then holds

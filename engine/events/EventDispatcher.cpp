@@ -196,6 +196,15 @@ void EventDispatcher::rankSceneGraphListeners(Node* scene, int kind, std::vector
     for (const RankedListener& entry : *graph) out.push_back(entry.listener);
 }
 
+void EventDispatcher::reserve(std::size_t listeners, std::size_t nodes) {
+    _scratchDispatch.reserve(listeners);
+    _scratchDoomed.reserve(listeners);
+    _scratchRanked.reserve(listeners);
+    _scratchRanks.reserve(listeners);
+    _scratchNodes.reserve(nodes);
+    _scratchDrawOrder.reserve(nodes);
+}
+
 void EventDispatcher::dispatchTouch(Node* scene, TouchPhase phase, Touch* touch) {
     if (!_enabled || !touch) return;
     ++_dispatching;

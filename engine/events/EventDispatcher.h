@@ -37,6 +37,9 @@ public:
     // `scene` is the running scene whose drawing order ranks scene-graph listeners.
     void dispatchTouch(Node* scene, TouchPhase phase, Touch* touch);
     void dispatchKey(Node* scene, KeyCode key, bool pressed);
+    // Room for dispatching to `listeners` listeners over a scene of `nodes` nodes, made ahead
+    // so that a scene's first touch takes nothing from the heap (later ones reuse it anyway).
+    void reserve(std::size_t listeners, std::size_t nodes);
 
 private:
     struct RankedListener {
