@@ -1,11 +1,11 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/base/NameHash.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/LookupBoundCache.h"
 #include <cstdint>
-#include <functional>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace eng {
@@ -15,15 +15,9 @@ namespace {
 std::unique_ptr<AudioBackend> gBackend;
 // A missing sound is played on every click; one line per name is enough.
 std::unordered_set<std::string> gReportedMissing;
-// Looks a name up by its text (a literal, a view) without making a std::string of it.
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-};
-// Each name's file as found (an empty path: found nowhere), for FileUtils' lookups of one
-// generation: a pop played several times a turn is neither looked up nor copied again.
-std::unordered_map<std::string, AudioFile, NameHash, std::equal_to<>> gResolved;
-std::uint64_t gResolvedGeneration = 0;
+// Each name's file as found (an empty path: found nowhere), looked up by the name's text: a pop
+// played several times a turn is neither looked up nor copied again.
+LookupBoundCache<NameMap<AudioFile>> gResolved;
 std::uint64_t gBackendGeneration = 0;
 
 float clampVolume(float volume) {
@@ -34,16 +28,12 @@ float clampVolume(float volume) {
 }  // namespace
 
 const AudioFile* AudioEngine::resolve(std::string_view name) {
-    const std::uint64_t generation = FileUtils::getInstance()->lookupGeneration();
-    if (generation != gResolvedGeneration) {
-        gResolved.clear();
-        gResolvedGeneration = generation;
-    }
-    auto known = gResolved.find(name);
-    if (known == gResolved.end()) {
+    NameMap<AudioFile>& resolved = gResolved.get();
+    auto known = resolved.find(name);
+    if (known == resolved.end()) {
         std::string key(name);
         AudioFile file{key, FileUtils::getInstance()->fullPathForFilename(key)};
-        known = gResolved.emplace(std::move(key), std::move(file)).first;
+        known = resolved.emplace(std::move(key), std::move(file)).first;
     }
     if (!known->second.path.empty()) return &known->second;
     if (gReportedMissing.insert(known->first).second) log("audio: cannot find sound file '%s'", known->first.c_str());

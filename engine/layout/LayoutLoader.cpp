@@ -1,8 +1,8 @@
 #include "engine/layout/LayoutLoader.h"
-#include <cstdint>
 #include <map>
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/LookupBoundCache.h"
 #include "engine/layout/LayoutNodeBuilder.h"
 #include "engine/layout/LayoutParser.h"
 #include "engine/layout/Timeline.h"
@@ -14,19 +14,9 @@ namespace {
 // Layout files ship read-only; the entries are dropped whenever the file lookups are forgotten
 // (new search paths, a file written through FileUtils, another FileUtils instance), so a name
 // that now resolves elsewhere, or a file written since, is read again.
-struct ParsedLayouts {
-    std::uint64_t generation = 0;
-    std::map<std::string, std::shared_ptr<const LayoutFile>> files;
-};
-
 std::map<std::string, std::shared_ptr<const LayoutFile>>& cache() {
-    static ParsedLayouts parsed;
-    const std::uint64_t current = FileUtils::getInstance()->lookupGeneration();
-    if (parsed.generation != current) {
-        parsed.files.clear();
-        parsed.generation = current;
-    }
-    return parsed.files;
+    static LookupBoundCache<std::map<std::string, std::shared_ptr<const LayoutFile>>> parsed;
+    return parsed.get();
 }
 }  // namespace
 

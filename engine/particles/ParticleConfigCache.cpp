@@ -1,6 +1,6 @@
 #include "engine/particles/ParticleConfigCache.h"
-#include <cstdint>
 #include "engine/files/FileUtils.h"
+#include "engine/files/LookupBoundCache.h"
 
 namespace eng {
 
@@ -9,19 +9,9 @@ namespace {
 // What every Director of the process parsed, by name, until FileUtils forgets its lookups (new
 // search paths, a file written through it, another instance): until then a name resolves to
 // the same file, so the next level run's Director takes its effects from here unread.
-struct ParsedEffects {
-    std::uint64_t generation = 0;
-    NameMap<std::shared_ptr<const ParticleConfig>> configs;
-};
-
 NameMap<std::shared_ptr<const ParticleConfig>>& processConfigs() {
-    static ParsedEffects parsed;
-    const std::uint64_t current = FileUtils::getInstance()->lookupGeneration();
-    if (parsed.generation != current) {
-        parsed.configs.clear();
-        parsed.generation = current;
-    }
-    return parsed.configs;
+    static LookupBoundCache<NameMap<std::shared_ptr<const ParticleConfig>>> parsed;
+    return parsed.get();
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "engine/sprites/TextureCache.h"
 #include <cstring>
-#include <cstdint>
 #include <fstream>
 #include <unordered_map>
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/LookupBoundCache.h"
 
 namespace eng {
 
@@ -30,13 +30,8 @@ bool TextureCache::pngSize(const std::string& fullPath, int& width, int& height)
         int width;
         int height;
     };
-    static std::unordered_map<std::string, Size> sizes;
-    static std::uint64_t generation = 0;
-    const std::uint64_t current = FileUtils::getInstance()->lookupGeneration();
-    if (current != generation) {
-        sizes.clear();
-        generation = current;
-    }
+    static LookupBoundCache<std::unordered_map<std::string, Size>> cache;
+    std::unordered_map<std::string, Size>& sizes = cache.get();
     auto found = sizes.find(fullPath);
     if (found == sizes.end()) {
         if (!readPngSize(fullPath, width, height)) return false;
