@@ -347,6 +347,10 @@ private:
                            eng::Vec2& worldCentre) const;
     bool getTargetPos(BubbleSprite* hit, const eng::Vec2& hitPoint, const eng::AffineTransform& rootToWorld, int& x,
                       int& y, eng::Vec2& worldCentre) const;
+    // visit(x, y) for each cell a shot that met `hit` (null: the top line) may land in, in the
+    // order that breaks ties between equally near cells.
+    template <typename Visit>
+    void forEachLandingCandidate(const BubbleSprite* hit, Visit&& visit) const;
     // Scratch of fileInBuckets, kept so that filing allocates nothing once warm.
     std::vector<int> _fileScratch;
     // The aiming preview's world positions (getHitBubble), kept for the same reason.

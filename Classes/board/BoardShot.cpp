@@ -251,45 +251,46 @@ bool Board::getTargetPos(BubbleSprite* hit, const eng::Vec2& hitPoint, int& x, i
     return getTargetPos(hit, hitPoint, rootNode->getNodeToWorldTransform(), x, y, worldCentre);
 }
 
-bool Board::getTargetPos(BubbleSprite* hit, const eng::Vec2& hitPoint, const eng::AffineTransform& rootToWorld,
-                         int& x, int& y, eng::Vec2& worldCentre) const {
-    bool found = false;
-    float best = FLT_MAX;
+template <typename Visit>
+void Board::forEachLandingCandidate(const BubbleSprite* hit, Visit&& visit) const {
     const int candidates = hit ? DIRECTION_COUNT : COLUMN_COUNT;
     for (int i = 0; i < candidates; ++i) {
         int cx = i;
         int cy = 0;
         if (hit) getNeighborPos(hit->cell.x, hit->cell.y, i, cx, cy);
-        if (!isValidTargetPos(cx, cy)) continue;
+        if (isValidTargetPos(cx, cy)) visit(cx, cy);
+    }
+}
+
+bool Board::getTargetPos(BubbleSprite* hit, const eng::Vec2& hitPoint, const eng::AffineTransform& rootToWorld,
+                         int& x, int& y, eng::Vec2& worldCentre) const {
+    bool found = false;
+    float best = FLT_MAX;
+    forEachLandingCandidate(hit, [&](int cx, int cy) {
         const eng::Vec2 centre = rootToWorld.apply(getBubblePosUnderRoot(cx, cy, BubbleType::None));
         const float distance = (centre - hitPoint).lengthSquared();
-        if (distance >= best) continue;  // ties keep the lower direction, or the lower x
+        if (distance >= best) return;  // ties keep the lower direction, or the lower x
         best = distance;
         x = cx;
         y = cy;
         worldCentre = centre;
         found = true;
-    }
+    });
     return found;
 }
 
 bool Board::getFieldTargetPos(const ShotField& field, int hitIndex, const eng::Vec2& hitPoint, int& x, int& y,
                               eng::Vec2& worldCentre) const {
-    // The cells getTargetPos would try, in its order, less those it would refuse: the same
-    // distances are compared in the same order, so the same cell wins.
+    // The candidates getTargetPos tries, in its order, taken once per field: the same distances
+    // are compared in the same order, so the same cell wins.
     const size_t slot = hitIndex >= 0 ? static_cast<size_t>(hitIndex) : static_cast<size_t>(field.bubbles.count);
     if (field.landingCount[slot] < 0) {
         const BubbleSprite* hit = hitIndex >= 0 ? field.bubbles[hitIndex] : nullptr;
         field.landingStart[slot] = static_cast<int>(field.landingCells.size());
-        const int candidates = hit ? DIRECTION_COUNT : COLUMN_COUNT;
-        for (int i = 0; i < candidates; ++i) {
-            int cx = i;
-            int cy = 0;
-            if (hit) getNeighborPos(hit->cell.x, hit->cell.y, i, cx, cy);
-            if (!isValidTargetPos(cx, cy)) continue;
+        forEachLandingCandidate(hit, [&](int cx, int cy) {
             const eng::Vec2 centre = field.rootToWorld.apply(getBubblePosUnderRoot(cx, cy, BubbleType::None));
             field.landingCells.push_back({cx, cy, centre});
-        }
+        });
         field.landingCount[slot] = static_cast<int>(field.landingCells.size()) - field.landingStart[slot];
     }
     bool found = false;
