@@ -228,6 +228,16 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
 		m_velocities[i].w = w;
 	}
 
+	// Local change: a body alone in its island (nothing touching it, no joint) has no constraint
+	// to solve. Box2D would still build a contact solver over zero contacts, run its velocity
+	// iterations and one position pass, all of which leave the state as it is; falling fruits are
+	// mostly such islands, ten solver steps a frame. The result is bit for bit the same.
+	if (m_contactCount == 0 && m_jointCount == 0)
+	{
+		SolveUnconstrained(profile, step, allowSleep);
+		return;
+	}
+
 	timer.Reset();
 
 	// Solver data
@@ -276,7 +286,58 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
 	contactSolver.StoreImpulses();
 	profile->solveVelocity = timer.GetMilliseconds();
 
-	// Integrate positions
+	IntegratePositions(h);
+
+	// Solve position constraints
+	timer.Reset();
+	bool positionSolved = false;
+	for (int32 i = 0; i < step.positionIterations; ++i)
+	{
+		bool contactsOkay = contactSolver.SolvePositionConstraints();
+
+		bool jointsOkay = true;
+		for (int32 j = 0; j < m_jointCount; ++j)
+		{
+			bool jointOkay = m_joints[j]->SolvePositionConstraints(solverData);
+			jointsOkay = jointsOkay && jointOkay;
+		}
+
+		if (contactsOkay && jointsOkay)
+		{
+			// Exit early if the position errors are small.
+			positionSolved = true;
+			break;
+		}
+	}
+
+	StoreBodies();
+
+	profile->solvePosition = timer.GetMilliseconds();
+
+	Report(contactSolver.m_velocityConstraints);
+
+	if (allowSleep)
+	{
+		UpdateSleep(h, positionSolved);
+	}
+}
+
+void b2Island::SolveUnconstrained(b2Profile* profile, const b2TimeStep& step, bool allowSleep)
+{
+	IntegratePositions(step.dt);
+	StoreBodies();
+	profile->solveInit = 0.0f;
+	profile->solveVelocity = 0.0f;
+	profile->solvePosition = 0.0f;
+	if (allowSleep)
+	{
+		// The contact solver's position pass over no contacts reports solved on its first iteration.
+		UpdateSleep(step.dt, step.positionIterations > 0);
+	}
+}
+
+void b2Island::IntegratePositions(float h)
+{
 	for (int32 i = 0; i < m_bodyCount; ++i)
 	{
 		b2Vec2 c = m_positions[i].c;
@@ -308,30 +369,10 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
 		m_velocities[i].v = v;
 		m_velocities[i].w = w;
 	}
+}
 
-	// Solve position constraints
-	timer.Reset();
-	bool positionSolved = false;
-	for (int32 i = 0; i < step.positionIterations; ++i)
-	{
-		bool contactsOkay = contactSolver.SolvePositionConstraints();
-
-		bool jointsOkay = true;
-		for (int32 j = 0; j < m_jointCount; ++j)
-		{
-			bool jointOkay = m_joints[j]->SolvePositionConstraints(solverData);
-			jointsOkay = jointsOkay && jointOkay;
-		}
-
-		if (contactsOkay && jointsOkay)
-		{
-			// Exit early if the position errors are small.
-			positionSolved = true;
-			break;
-		}
-	}
-
-	// Copy state buffers back to the bodies
+void b2Island::StoreBodies()
+{
 	for (int32 i = 0; i < m_bodyCount; ++i)
 	{
 		b2Body* body = m_bodies[i];
@@ -341,47 +382,43 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
 		body->m_angularVelocity = m_velocities[i].w;
 		body->SynchronizeTransform();
 	}
+}
 
-	profile->solvePosition = timer.GetMilliseconds();
+void b2Island::UpdateSleep(float h, bool positionSolved)
+{
+	float minSleepTime = b2_maxFloat;
 
-	Report(contactSolver.m_velocityConstraints);
+	const float linTolSqr = b2_linearSleepTolerance * b2_linearSleepTolerance;
+	const float angTolSqr = b2_angularSleepTolerance * b2_angularSleepTolerance;
 
-	if (allowSleep)
+	for (int32 i = 0; i < m_bodyCount; ++i)
 	{
-		float minSleepTime = b2_maxFloat;
+		b2Body* b = m_bodies[i];
+		if (b->GetType() == b2_staticBody)
+		{
+			continue;
+		}
 
-		const float linTolSqr = b2_linearSleepTolerance * b2_linearSleepTolerance;
-		const float angTolSqr = b2_angularSleepTolerance * b2_angularSleepTolerance;
+		if ((b->m_flags & b2Body::e_autoSleepFlag) == 0 ||
+			b->m_angularVelocity * b->m_angularVelocity > angTolSqr ||
+			b2Dot(b->m_linearVelocity, b->m_linearVelocity) > linTolSqr)
+		{
+			b->m_sleepTime = 0.0f;
+			minSleepTime = 0.0f;
+		}
+		else
+		{
+			b->m_sleepTime += h;
+			minSleepTime = b2Min(minSleepTime, b->m_sleepTime);
+		}
+	}
 
+	if (minSleepTime >= b2_timeToSleep && positionSolved)
+	{
 		for (int32 i = 0; i < m_bodyCount; ++i)
 		{
 			b2Body* b = m_bodies[i];
-			if (b->GetType() == b2_staticBody)
-			{
-				continue;
-			}
-
-			if ((b->m_flags & b2Body::e_autoSleepFlag) == 0 ||
-				b->m_angularVelocity * b->m_angularVelocity > angTolSqr ||
-				b2Dot(b->m_linearVelocity, b->m_linearVelocity) > linTolSqr)
-			{
-				b->m_sleepTime = 0.0f;
-				minSleepTime = 0.0f;
-			}
-			else
-			{
-				b->m_sleepTime += h;
-				minSleepTime = b2Min(minSleepTime, b->m_sleepTime);
-			}
-		}
-
-		if (minSleepTime >= b2_timeToSleep && positionSolved)
-		{
-			for (int32 i = 0; i < m_bodyCount; ++i)
-			{
-				b2Body* b = m_bodies[i];
-				b->SetAwake(false);
-			}
+			b->SetAwake(false);
 		}
 	}
 }

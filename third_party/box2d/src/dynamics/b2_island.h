@@ -75,6 +75,11 @@ public:
 
 	void Report(const b2ContactVelocityConstraint* constraints);
 
+	void SolveUnconstrained(b2Profile* profile, const b2TimeStep& step, bool allowSleep);
+	void IntegratePositions(float h);
+	void StoreBodies();
+	void UpdateSleep(float h, bool positionSolved);
+
 	b2StackAllocator* m_allocator;
 	b2ContactListener* m_listener;
 

@@ -582,6 +582,58 @@ void b2World::Solve(const b2TimeStep& step)
 }
 
 // Find TOI contacts and solve them.
+// Local change: most pairs that reach the time of impact below are a falling body whose fat box
+// overlaps a wall's or a basket's while the two stay far apart through the whole step, and
+// b2TimeOfImpact spends a distance query or more to find that out. Where boxes around the two
+// swept cores are already further apart than the distance that counts as touching (plus one
+// linear slop, orders of magnitude above the rounding of these sums), b2TimeOfImpact can only
+// answer "not touching", which gives the same alpha of 1; the query is skipped.
+
+// Holds every point of the proxy's core at any time of the sweep (beta in [0, 1]).
+static b2AABB b2SweptCoreBounds(const b2DistanceProxy& proxy, const b2Sweep& sweep)
+{
+	b2Vec2 lower(b2_maxFloat, b2_maxFloat);
+	b2Vec2 upper(-b2_maxFloat, -b2_maxFloat);
+	if (sweep.a0 == sweep.a)
+	{
+		// Not turning: the vertices keep their offsets from the moving centre.
+		const b2Rot q(sweep.a);
+		for (int32 i = 0; i < proxy.m_count; ++i)
+		{
+			const b2Vec2 offset = b2Mul(q, proxy.m_vertices[i] - sweep.localCenter);
+			lower = b2Min(lower, offset);
+			upper = b2Max(upper, offset);
+		}
+	}
+	else
+	{
+		float reach = 0.0f;
+		for (int32 i = 0; i < proxy.m_count; ++i)
+		{
+			reach = b2Max(reach, (proxy.m_vertices[i] - sweep.localCenter).Length());
+		}
+		lower.Set(-reach, -reach);
+		upper.Set(reach, reach);
+	}
+	b2AABB box;
+	box.lowerBound = b2Min(sweep.c0, sweep.c) + lower;
+	box.upperBound = b2Max(sweep.c0, sweep.c) + upper;
+	return box;
+}
+
+// The target and tolerance are b2TimeOfImpact's own.
+static bool b2SweptCoresStayApart(const b2TOIInput& input)
+{
+	const float totalRadius = input.proxyA.m_radius + input.proxyB.m_radius;
+	const float target = b2Max(b2_linearSlop, totalRadius - 3.0f * b2_linearSlop);
+	const float tolerance = 0.25f * b2_linearSlop;
+	const b2AABB a = b2SweptCoreBounds(input.proxyA, input.sweepA);
+	const b2AABB b = b2SweptCoreBounds(input.proxyB, input.sweepB);
+	const float gapX = b2Max(b.lowerBound.x - a.upperBound.x, a.lowerBound.x - b.upperBound.x);
+	const float gapY = b2Max(b.lowerBound.y - a.upperBound.y, a.lowerBound.y - b.upperBound.y);
+	return b2Max(gapX, gapY) > target + tolerance + b2_linearSlop;
+}
+
 void b2World::SolveTOI(const b2TimeStep& step)
 {
 	b2Island island(2 * b2_maxTOIContacts, b2_maxTOIContacts, 0, &m_stackAllocator, m_contactManager.m_contactListener);
@@ -695,7 +747,15 @@ void b2World::SolveTOI(const b2TimeStep& step)
 				input.tMax = 1.0f;
 
 				b2TOIOutput output;
-				b2TimeOfImpact(&output, &input);
+				if (b2SweptCoresStayApart(input))
+				{
+					output.state = b2TOIOutput::e_separated;
+					output.t = input.tMax;
+				}
+				else
+				{
+					b2TimeOfImpact(&output, &input);
+				}
 
 				// Beta is the fraction of the remaining portion of the .
 				float beta = output.t;
