@@ -5,18 +5,26 @@ namespace {
 
 // A holder has gone when it is off the scene graph or back in its pool (a pooled bubble may
 // already be on the board again as another bubble).
-bool hasGone(const eng::Node* holder) {
+bool hasGone(const eng::Node* holder, const BubbleSprite* bubble) {
     if (!holder->getParent()) return true;
-    const auto* bubble = dynamic_cast<const BubbleSprite*>(holder);
     return bubble && bubble->returned;
 }
 
 }  // namespace
 
+void TurnHolds::Hold::setHolder(eng::Node* node) {
+    holder.reset(node);
+    bubble = dynamic_cast<const BubbleSprite*>(node);
+}
+
 TurnHolds::Token TurnHolds::take(Kind kind, eng::Node* holder) {
     const Token token = nextToken++;
     if (nextToken == 0) nextToken = 1;
-    holds.push_back(Hold{token, kind, eng::RefPtr<eng::Node>(holder)});
+    Hold hold;
+    hold.token = token;
+    hold.kind = kind;
+    hold.setHolder(holder);
+    holds.push_back(std::move(hold));
     ++counts[static_cast<int>(kind)].value;
     return token;
 }
@@ -32,7 +40,7 @@ void TurnHolds::release(Token token) {
 
 void TurnHolds::handOver(Token token, eng::Node* holder) {
     for (Hold& hold : holds) {
-        if (hold.token == token) hold.holder.reset(holder);
+        if (hold.token == token) hold.setHolder(holder);
     }
 }
 
@@ -46,7 +54,7 @@ void TurnHolds::dropHoldsOf(const eng::Node* holder) {
 int TurnHolds::dropOrphans() {
     int ended = 0;
     for (std::size_t i = holds.size(); i-- > 0;) {
-        if (holds[i].holder && hasGone(holds[i].holder.get())) {
+        if (holds[i].holder && hasGone(holds[i].holder.get(), holds[i].bubble)) {
             end(i);
             ++ended;
         }

@@ -4,6 +4,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
+class BubbleSprite;
+
 // The one owner of everything the turn waits for. A mover (a shot's flight, a ripple, a cull,
 // a tornado, a waterwheel, a snail, a fox throw, a target's death flight, a falling body) takes
 // a hold and gives its token back when it ends; nothing else changes the counts. A hold taken
@@ -49,6 +51,9 @@ private:
         Token token = 0;
         Kind kind = Kind::Busy;
         eng::RefPtr<eng::Node> holder;
+        // The holder as a bubble, or null: looked up once, since dropOrphans asks every frame.
+        const BubbleSprite* bubble = nullptr;
+        void setHolder(eng::Node* node);
     };
     void end(std::size_t index);
 

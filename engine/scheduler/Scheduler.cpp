@@ -26,6 +26,7 @@ struct Scheduler::UpdateEntry {
     SchedulerFunc fn;
     bool dead = false;
     bool fresh = true;  // scheduled during this frame's update: runs from the next frame
+    bool paused = false;  // the target's entry in _pausedTargets, kept here for the frame loop
 };
 
 struct Scheduler::Timer {
@@ -45,13 +46,14 @@ struct Scheduler::TargetTimers {
     void* target = nullptr;
     std::vector<std::unique_ptr<Timer>> timers;
     bool dead = false;
+    bool paused = false;  // as UpdateEntry::paused
 };
 
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, SchedulerFunc fn) {
-    if (paused) insertSorted(_pausedTargets, target);
+    if (paused) pauseTarget(target);
     auto found = _updateByTarget.find(target);
     if (found != _updateByTarget.end() && !found->second->dead) {
         if (found->second->priority == priority) {
@@ -74,6 +76,7 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Schedule
     entry->priority = priority;
     entry->fn = std::move(fn);
     entry->fresh = _updating;
+    entry->paused = isTargetPaused(target);
     auto indexed = _updateByTarget.find(target);
     if (indexed != _updateByTarget.end()) {
         indexed->second = entry.get();
@@ -129,11 +132,12 @@ Scheduler::TargetTimers* Scheduler::timersOf(void* target) const {
 
 void Scheduler::schedule(SchedulerFunc fn, void* target, float interval, unsigned repeat, float delay,
                          bool paused, const std::string& key) {
-    if (paused) insertSorted(_pausedTargets, target);
+    if (paused) pauseTarget(target);
     TargetTimers* owner = timersOf(target);
     if (!owner) {
         auto created = std::make_unique<TargetTimers>();
         created->target = target;
+        created->paused = isTargetPaused(target);
         owner = created.get();
         _timersByTarget[target] = owner;
         _targets.push_back(std::move(created));
@@ -196,8 +200,22 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const {
                        [&](const std::unique_ptr<Timer>& t) { return !t->dead && t->key == key; });
 }
 
-void Scheduler::pauseTarget(void* target) { insertSorted(_pausedTargets, target); }
-void Scheduler::resumeTarget(void* target) { eraseSorted(_pausedTargets, target); }
+void Scheduler::pauseTarget(void* target) {
+    insertSorted(_pausedTargets, target);
+    markPaused(target, true);
+}
+
+void Scheduler::resumeTarget(void* target) {
+    eraseSorted(_pausedTargets, target);
+    markPaused(target, false);
+}
+
+void Scheduler::markPaused(void* target, bool paused) {
+    auto found = _updateByTarget.find(target);
+    if (found != _updateByTarget.end() && found->second != nullptr) found->second->paused = paused;
+    if (TargetTimers* owner = timersOf(target)) owner->paused = paused;
+}
+
 bool Scheduler::isTargetPaused(void* target) const {
     // Asked for every update and timer every frame, while usually nothing is paused.
     return !_pausedTargets.empty() && std::binary_search(_pausedTargets.begin(), _pausedTargets.end(), target);
@@ -228,7 +246,7 @@ void Scheduler::runUpdates(float dt) {
     // Index loop: callbacks may append entries (they wait for the next frame).
     for (std::size_t i = 0; i < _updates.size(); ++i) {
         UpdateEntry* entry = _updates[i].get();
-        if (entry->dead || entry->fresh || isTargetPaused(entry->target)) continue;
+        if (entry->dead || entry->fresh || entry->paused) continue;
         SchedulerFunc fn = entry->fn;  // the callback may replace or remove its own entry
         fn(dt);
     }
@@ -239,7 +257,7 @@ void Scheduler::runTimers(float dt) {
         for (auto& timer : owner->timers) timer->fresh = false;
     for (std::size_t i = 0; i < _targets.size(); ++i) {
         TargetTimers* owner = _targets[i].get();
-        if (owner->dead || isTargetPaused(owner->target)) continue;
+        if (owner->dead || owner->paused) continue;
         for (std::size_t j = 0; j < owner->timers.size() && !owner->dead; ++j) {
             Timer* timer = owner->timers[j].get();
             if (timer->dead || timer->fresh) continue;

@@ -78,6 +78,9 @@ private:
     void runTimers(float dt);
     void collectGarbage();
     TargetTimers* timersOf(void* target) const;
+    // Copies a target's pause into its update entry and timers, so that the frame loop reads a
+    // flag instead of searching _pausedTargets (every pooled node is in it) for every entry.
+    void markPaused(void* target, bool paused);
 
     std::vector<std::unique_ptr<UpdateEntry>> _updates;
     std::unordered_map<void*, UpdateEntry*> _updateByTarget;

@@ -111,15 +111,35 @@ TEST(SchedulerTest, RepeatAndDelayCountExactly) {
 }
 
 TEST(SchedulerTest, PausedTargetsStandStill) {
-    Scheduler scheduler;
-    int target = 0, calls = 0;
-    scheduler.schedule([&](float) { ++calls; }, &target, 0.0f, false, "each");
-    scheduler.pauseTarget(&target);
-    stepFrames(scheduler, 5);
-    EXPECT_EQ(calls, 0);
-    scheduler.resumeTarget(&target);
-    stepFrames(scheduler, 5);
-    EXPECT_EQ(calls, 5);
+    // A pause holds the target's update and timers whether it came before or after they were
+    // scheduled, survives a new priority, and ends with the resume or with unscheduling all.
+    for (bool pauseFirst : {true, false}) {
+        SCOPED_TRACE(pauseFirst);
+        Scheduler scheduler;
+        int target = 0, other = 0, updates = 0, ticks = 0, others = 0;
+        if (pauseFirst) scheduler.pauseTarget(&target);
+        scheduler.scheduleUpdate(&target, 0, false, [&](float) { ++updates; });
+        scheduler.schedule([&](float) { ++ticks; }, &target, 0.0f, false, "each");
+        scheduler.scheduleUpdate(&other, 1, false, [&](float) { ++others; });
+        if (!pauseFirst) scheduler.pauseTarget(&target);
+        stepFrames(scheduler, 5);
+        EXPECT_EQ(updates, 0);
+        EXPECT_EQ(ticks, 0);
+        EXPECT_EQ(others, 5);
+        scheduler.scheduleUpdate(&target, 2, false, [&](float) { ++updates; });
+        stepFrames(scheduler, 2);
+        EXPECT_EQ(updates, 0);
+        scheduler.resumeTarget(&target);
+        stepFrames(scheduler, 5);
+        EXPECT_EQ(updates, 5);
+        EXPECT_EQ(ticks, 5);
+        scheduler.pauseTarget(&target);
+        scheduler.unscheduleAllForTarget(&target);
+        scheduler.scheduleUpdate(&target, 0, false, [&](float) { ++updates; });
+        stepFrames(scheduler, 1);
+        EXPECT_EQ(updates, 6);
+        EXPECT_FALSE(scheduler.isTargetPaused(&target));
+    }
 }
 
 TEST(SchedulerTest, ChangesFromInsideCallbacksAreSafe) {
