@@ -84,6 +84,10 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->setRegistered(true);
     // A running node that is paused keeps its new listener quiet until it resumes.
     listener->setPaused(node->isRunning() && node->getScheduler()->isTargetPaused(node));
+    // Only a node's own dispatcher counts for it: the node removes those listeners before it
+    // dies, so the count is never written after the node is gone.
+    listener->setCountedByNode(node->_eventDispatcher == this);
+    if (listener->isCountedByNode()) ++node->_ownListeners;
     _listeners.push_back(listener);
 }
 
@@ -93,6 +97,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     listener->setAttachedNode(nullptr);
     listener->setFixedPriority(priority);
     listener->setRegistered(true);
+    listener->setCountedByNode(false);
     listener->setPaused(false);
     _listeners.push_back(listener);
 }
@@ -101,6 +106,10 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     auto found = std::find(_listeners.begin(), _listeners.end(), listener);
     if (found == _listeners.end()) return;
     listener->setRegistered(false);
+    if (listener->isCountedByNode()) {
+        --listener->getAttachedNode()->_ownListeners;
+        listener->setCountedByNode(false);
+    }
     // Touches it claimed end unheard; added again, it must not hear their ends.
     if (listener->getKind() == EventListener::Kind::TouchOneByOne)
         static_cast<EventListenerTouchOneByOne*>(listener)->claimedTouches.clear();
@@ -112,7 +121,12 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     }
 }
 
+bool EventDispatcher::mayHaveListenersOf(const Node* node) const {
+    return !node || node->_eventDispatcher != this || node->_ownListeners > 0;
+}
+
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    if (!recursive && !mayHaveListenersOf(node)) return;
     Scratch<Node*> nodes(_scratchNodes);
     collectTargets(node, recursive, *nodes);
     Scratch<EventListener*> doomed(_scratchDoomed);
@@ -121,18 +135,22 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
     for (EventListener* listener : *doomed) removeEventListener(listener);
 }
 
-void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
-    Scratch<Node*> nodes(_scratchNodes);
-    collectTargets(node, recursive, *nodes);
-    for (EventListener* listener : _listeners)
-        if (containsNode(*nodes, listener->getAttachedNode())) listener->setPaused(true);
-}
+void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) { setPausedForTarget(node, recursive, true); }
 
-void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
+void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) { setPausedForTarget(node, recursive, false); }
+
+void EventDispatcher::setPausedForTarget(Node* node, bool recursive, bool paused) {
+    // Every node pauses and resumes as it enters and leaves: one node is one comparison.
+    if (!recursive) {
+        if (!mayHaveListenersOf(node)) return;
+        for (EventListener* listener : _listeners)
+            if (listener->getAttachedNode() == node) listener->setPaused(paused);
+        return;
+    }
     Scratch<Node*> nodes(_scratchNodes);
     collectTargets(node, recursive, *nodes);
     for (EventListener* listener : _listeners)
-        if (containsNode(*nodes, listener->getAttachedNode())) listener->setPaused(false);
+        if (containsNode(*nodes, listener->getAttachedNode())) listener->setPaused(paused);
 }
 
 void EventDispatcher::removeAllEventListeners() {

@@ -54,6 +54,9 @@ private:
     void orderedListeners(Node* scene, int kind, std::vector<EventListener*>& out);
     void rankSceneGraphListeners(Node* scene, int kind, std::vector<EventListener*>& out);
     bool isActive(const EventListener* listener) const;
+    // False only when `node` certainly has no listener here (its own count says none).
+    bool mayHaveListenersOf(const Node* node) const;
+    void setPausedForTarget(Node* node, bool recursive, bool paused);
     void forgetClaims(int touchId);
     void purgeRemoved();
 

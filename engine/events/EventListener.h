@@ -31,6 +31,9 @@ public:
     void setPaused(bool paused) { _paused = paused; }
     bool isRegistered() const { return _registered; }
     void setRegistered(bool registered) { _registered = registered; }
+    // Whether the attached node counts this listener among its own (see Node).
+    bool isCountedByNode() const { return _countedByNode; }
+    void setCountedByNode(bool counted) { _countedByNode = counted; }
 
 protected:
     explicit EventListener(Kind kind) : _kind(kind) {}
@@ -40,6 +43,7 @@ private:
     bool _enabled = true;
     bool _paused = false;
     bool _registered = false;
+    bool _countedByNode = false;
     Node* _node = nullptr;
     int _fixedPriority = 0;
 };

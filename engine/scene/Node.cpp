@@ -316,6 +316,8 @@ void Node::onEnter() {
     _running = true;
     resume();
     if (_physicsBody) _physicsBody->onNodeEnter();
+    // Most nodes are leaves: no snapshot to take.
+    if (_children.empty()) return;
     // A child's onEnter may add or remove siblings.
     ChildSnapshot children(_children);
     for (Node* child : children) {
@@ -325,6 +327,7 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
+    if (_children.empty()) return;
     ChildSnapshot children(_children);
     for (Node* child : children) {
         if (child->_parent == this) child->onEnterTransitionDidFinish();
@@ -333,6 +336,7 @@ void Node::onEnterTransitionDidFinish() {
 }
 
 void Node::onExitTransitionDidStart() {
+    if (_children.empty()) return;
     ChildSnapshot children(_children);
     for (Node* child : children) {
         if (child->_parent == this) child->onExitTransitionDidStart();
@@ -341,10 +345,12 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
-    ChildSnapshot children(_children);
-    for (Node* child : children) {
-        if (child->_parent == this && child->_running) child->onExit();
-        child->release();
+    if (!_children.empty()) {
+        ChildSnapshot children(_children);
+        for (Node* child : children) {
+            if (child->_parent == this && child->_running) child->onExit();
+            child->release();
+        }
     }
     if (_physicsBody) _physicsBody->onNodeExit();
     pause();

@@ -211,6 +211,9 @@ protected:
     virtual void onTransformChanged() {}
 
 private:
+    // Counts the listeners attached to this node through its own dispatcher.
+    friend class EventDispatcher;
+
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
     void markChildrenUnsorted() { _childrenSorted = false; }
@@ -245,6 +248,9 @@ private:
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
+    // Listeners the node's dispatcher holds for this node: a node without any (nearly every
+    // node) pauses, resumes and cleans up without a walk over the dispatcher's listeners.
+    unsigned _ownListeners = 0;
 };
 
 }  // namespace eng

@@ -217,4 +217,36 @@ TEST_F(EventDispatcherTest, ListenerAddedToAPausedNodeWaitsForItsResume) {
     EXPECT_EQ(heard, (std::vector<std::string>{"layer began", "layer ended"}));
 }
 
+// A node's pause, resume and clean-up reach exactly the listeners it holds at that moment,
+// however many were added to it and taken away before, and a dispatcher that is not the
+// node's own still reaches the listeners it holds for it.
+TEST_F(EventDispatcherTest, NodeReachesTheListenersItHoldsAfterAddsAndRemovals) {
+    eng::EventDispatcher* own = app.director().getEventDispatcher();
+    eng::RefPtr<Node> node(Node::create());
+    eng::RefPtr<EventListenerTouchOneByOne> first(listen(node.get(), "first", false));
+    eng::RefPtr<EventListenerTouchOneByOne> second(listen(node.get(), "second", false));
+    own->removeEventListener(first.get());
+    node->pause();
+    EXPECT_TRUE(second->isPaused());
+    EXPECT_FALSE(first->isPaused());
+    own->removeEventListener(second.get());
+    node->resume();
+    EXPECT_TRUE(second->isPaused());  // no longer the node's: untouched
+
+    listen(node.get(), "again", false);
+    EXPECT_EQ(own->getListenerCount(), 1u);
+    node->cleanup();
+    EXPECT_EQ(own->getListenerCount(), 0u);
+
+    eng::EventDispatcher other;
+    auto* foreign = EventListenerTouchOneByOne::create();
+    other.addEventListenerWithSceneGraphPriority(foreign, node.get());
+    other.pauseEventListenersForTarget(node.get());
+    EXPECT_TRUE(foreign->isPaused());
+    node->resume();  // the node's own dispatcher holds nothing of the other's
+    EXPECT_TRUE(foreign->isPaused());
+    other.removeEventListenersForTarget(node.get());
+    EXPECT_EQ(other.getListenerCount(), 0u);
+}
+
 }  // namespace
