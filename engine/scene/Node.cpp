@@ -16,6 +16,8 @@ namespace eng {
 namespace {
 // Arrival counter shared by all nodes: equal z-orders draw in the order children were added.
 unsigned gNextArrival = 0;
+// Stamps of transform changes and of kept world transforms, in the order they happened.
+std::uint64_t gTransformStamp = 0;
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 
 // The children as they were when a life-cycle walk began (a child's callback may add or
@@ -63,6 +65,7 @@ Node::Node() {
 Node::~Node() {
     for (Node* child : _children) {
         child->_parent = nullptr;
+        child->markTransformChanged();
         child->release();
     }
     _children.clear();
@@ -117,6 +120,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 void Node::insertChild(Node* child, int localZOrder) {
     child->retain();
     child->_parent = this;
+    child->markTransformChanged();
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++gNextArrival;
     _children.push_back(child);
@@ -146,6 +150,7 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     }
     _children.erase(_children.begin() + std::ptrdiff_t(index));
     child->_parent = nullptr;
+    child->markTransformChanged();
     child->release();
 }
 
@@ -228,12 +233,14 @@ void Node::setUserObject(Ref* object) {
 
 void Node::setPosition(const Vec2& position) {
     _position = position;
+    markTransformChanged();
     if (_physicsBody) _physicsBody->syncFromNode();
     onTransformChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     _anchorPoint = anchor;
+    markTransformChanged();
     onTransformChanged();
 }
 
@@ -243,29 +250,39 @@ Vec2 Node::getAnchorPointInPoints() const {
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     _ignoreAnchor = ignore;
+    markTransformChanged();
     onTransformChanged();
 }
 
 void Node::setContentSize(const Size& size) {
     _contentSize = size;
+    markTransformChanged();
     onTransformChanged();
 }
 
 void Node::setScale(float scaleX, float scaleY) {
     _scaleX = scaleX;
     _scaleY = scaleY;
+    markTransformChanged();
     onTransformChanged();
 }
 
 void Node::setRotation(float degrees) {
     _rotation = degrees;
+    markTransformChanged();
     if (_physicsBody) _physicsBody->syncFromNode();
     onTransformChanged();
 }
 
 // --- transforms ----------------------------------------------------------------------------
 
+void Node::markTransformChanged() {
+    _toParentStale = true;
+    _changedAt = ++gTransformStamp;
+}
+
 AffineTransform Node::getNodeToParentTransform() const {
+    if (!_toParentStale) return _toParent;
     // Local point p maps to: position + R(-rotation) * S * (p - anchorInPoints).
     float radians = -_rotation * kDegreesToRadians;
     // Most nodes are unrotated and this runs for every node of every world-space query: skip
@@ -283,12 +300,26 @@ AffineTransform Node::getNodeToParentTransform() const {
     t.d = cosR * _scaleY;
     t.tx = _position.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = _position.y - (t.b * anchor.x + t.d * anchor.y);
+    _toParent = t;
+    _toParentStale = false;
     return t;
 }
 
+bool Node::unchangedUpToRootSince(std::uint64_t stamp) const {
+    for (const Node* n = this; n; n = n->_parent) {
+        if (n->_changedAt > stamp) return false;
+    }
+    return true;
+}
+
 AffineTransform Node::getNodeToWorldTransform() const {
+    if (_toWorldMadeAt != 0 && unchangedUpToRootSince(_toWorldMadeAt)) return _toWorld;
+    // From this node up, as before the world transform was kept: the same products in the
+    // same order, so the same floats.
     AffineTransform t = getNodeToParentTransform();
     for (const Node* p = _parent; p; p = p->_parent) t = p->getNodeToParentTransform().after(t);
+    _toWorld = t;
+    _toWorldMadeAt = ++gTransformStamp;
     return t;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -217,6 +218,9 @@ private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
     void markChildrenUnsorted() { _childrenSorted = false; }
+    // The local transform changed, or the node moved to another parent (or none).
+    void markTransformChanged();
+    bool unchangedUpToRootSince(std::uint64_t stamp) const;
 
     Node* _parent = nullptr;
     std::vector<Node*> _children;
@@ -235,6 +239,16 @@ private:
     float _scaleY = 1.0f;
     float _rotation = 0.0f;
     bool _ignoreAnchor = false;
+    // Transforms kept between queries, each exactly what a query from scratch would make.
+    // The local one is made again after any change of position, anchor, size, scale or
+    // rotation. The world one stays while neither this node nor any ancestor has changed or
+    // moved to another parent since it was made: stamps from one counter order the changes
+    // and the makings.
+    mutable bool _toParentStale = true;
+    mutable AffineTransform _toParent;
+    mutable AffineTransform _toWorld;
+    mutable std::uint64_t _toWorldMadeAt = 0;  // 0: never made
+    std::uint64_t _changedAt = 0;
 
     bool _visible = true;
     uint8_t _opacity = 255;

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "engine/base/RefPtr.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -180,6 +181,79 @@ TEST(NodeTest, ChildWhoseExitEmptiesItsParentExitsOnceAndDiesOnce) {
     EXPECT_EQ(holder->getChildrenCount(), 0u);
     std::vector<std::string> expected{"exiting dialog", "exit dialog", "exiting mask", "exit mask"};
     EXPECT_EQ(log, expected);
+}
+
+// A grandparent, a parent, a child and a spare node, laid out with rotations and scales so
+// that every product of the transforms rounds.
+struct TransformTree {
+    TransformTree() {
+        root->setPosition(13.7f, 21.3f);
+        root->setScale(1.13f);
+        parent->setPosition(101.9f, -7.1f);
+        parent->setRotation(33.3f);
+        parent->setContentSize({57.3f, 12.9f});
+        parent->setAnchorPoint({0.3f, 0.7f});
+        child->setPosition(-3.3f, 44.1f);
+        child->setRotation(-71.7f);
+        child->setScale(0.77f, 1.31f);
+        spare->setPosition(-250.5f, 17.25f);
+        spare->setRotation(12.5f);
+        root->addChild(parent);
+        root->addChild(spare);
+        parent->addChild(child);
+    }
+    eng::RefPtr<Node> root{Node::create()};
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    Node* spare = Node::create();
+};
+
+void expectSameFloats(const eng::AffineTransform& got, const eng::AffineTransform& fresh) {
+    EXPECT_EQ(got.a, fresh.a);
+    EXPECT_EQ(got.b, fresh.b);
+    EXPECT_EQ(got.c, fresh.c);
+    EXPECT_EQ(got.d, fresh.d);
+    EXPECT_EQ(got.tx, fresh.tx);
+    EXPECT_EQ(got.ty, fresh.ty);
+}
+
+// Whatever changes on the way to the root, a node asked before the change answers after it
+// exactly as a tree that was never asked does.
+TEST(NodeTest, WorldTransformAskedBeforeAChangeAboveEqualsAFreshTreeAfterIt) {
+    eng::HeadlessApp app;
+    const std::vector<std::pair<const char*, std::function<void(TransformTree&)>>> changes{
+        {"root moves", [](TransformTree& t) { t.root->setPosition(-4.1f, 9.9f); }},
+        {"root scales", [](TransformTree& t) { t.root->setScale(0.61f, 1.7f); }},
+        {"parent turns", [](TransformTree& t) { t.parent->setRotation(-12.4f); }},
+        {"parent anchor", [](TransformTree& t) { t.parent->setAnchorPoint({0.9f, 0.1f}); }},
+        {"parent size", [](TransformTree& t) { t.parent->setContentSize({3.3f, 99.1f}); }},
+        {"parent ignores anchor", [](TransformTree& t) { t.parent->setIgnoreAnchorPointForPosition(true); }},
+        {"child moves", [](TransformTree& t) { t.child->setPositionY(1.5f); }},
+        {"child to the spare", [](TransformTree& t) {
+             eng::RefPtr<Node> keep(t.child);
+             t.child->removeFromParentAndCleanup(false);
+             t.spare->addChild(t.child);
+         }},
+        {"parent leaves the root", [](TransformTree& t) {
+             eng::RefPtr<Node> keep(t.parent);
+             t.parent->removeFromParent();
+             t.spare->addChild(t.parent);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        TransformTree asked;
+        for (Node* node : {asked.child, asked.parent, asked.root.get()}) node->getNodeToWorldTransform();
+        change(asked);
+        TransformTree fresh;
+        change(fresh);
+        expectSameFloats(asked.child->getNodeToWorldTransform(), fresh.child->getNodeToWorldTransform());
+        expectSameFloats(asked.parent->getNodeToWorldTransform(), fresh.parent->getNodeToWorldTransform());
+        expectSameFloats(asked.child->getNodeToParentTransform(), fresh.child->getNodeToParentTransform());
+        const Vec2 world{311.7f, -45.2f};
+        EXPECT_EQ(asked.child->convertToNodeSpace(world).x, fresh.child->convertToNodeSpace(world).x);
+        EXPECT_EQ(asked.child->convertToNodeSpace(world).y, fresh.child->convertToNodeSpace(world).y);
+    }
 }
 
 }  // namespace
