@@ -189,7 +189,8 @@ void b2BroadPhase::UpdatePairs(T* callback)
 		const b2AABB& fatAABB = m_tree.GetFatAABB(m_queryProxyId);
 
 		// Query tree, create pairs and add them pair buffer.
-		m_tree.Query(this, fatAABB);
+		// Local change: QueryCallback only adds to the pair buffer, so the tree stays as it is.
+		m_tree.QueryUnchanged(this, fatAABB);
 	}
 
 	// Send pairs to caller

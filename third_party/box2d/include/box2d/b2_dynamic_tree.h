@@ -101,6 +101,11 @@ public:
 	template <typename T>
 	void Query(T* callback, const b2AABB& aabb) const;
 
+	/// Local change: Query for a callback that leaves the tree as it is (the broad phase's pair
+	/// search). It reports the same proxies in the same order as Query.
+	template <typename T>
+	void QueryUnchanged(T* callback, const b2AABB& aabb) const;
+
 	/// Ray-cast against the proxies in the tree. This relies on the callback
 	/// to perform a exact ray-cast in the case were the proxy contains a shape.
 	/// The callback also performs the any collision filtering. This has performance
@@ -216,6 +221,56 @@ inline void b2DynamicTree::Query(T* callback, const b2AABB& aabb) const
 				stack.Push(node->child2);
 			}
 		}
+	}
+}
+
+// Local change: Query pushes both children of every overlapping node and tests each one when it
+// is popped, child2 first. With a tree that stays as it is while the callback runs, a child's
+// overlap test gives the same answer when it is made before the push, and a child that fails it
+// would only be popped and dropped; child2 is taken straight on instead of pushed and popped at
+// once. The same nodes are tested against the same boxes, and the same leaves reach the callback
+// in the same order, without the stack work for nodes that do not overlap (about half of those a
+// falling body's query reaches).
+template <typename T>
+inline void b2DynamicTree::QueryUnchanged(T* callback, const b2AABB& aabb) const
+{
+	if (m_root == b2_nullNode || b2TestOverlap(m_nodes[m_root].aabb, aabb) == false)
+	{
+		return;
+	}
+
+	b2GrowableStack<int32, 256> stack;
+	int32 nodeId = m_root;
+	for (;;)
+	{
+		const b2TreeNode* node = m_nodes + nodeId;
+		if (node->IsLeaf())
+		{
+			bool proceed = callback->QueryCallback(nodeId);
+			if (proceed == false || stack.GetCount() == 0)
+			{
+				return;
+			}
+			nodeId = stack.Pop();
+			continue;
+		}
+
+		const int32 child1 = node->child1;
+		const int32 child2 = node->child2;
+		if (b2TestOverlap(m_nodes[child1].aabb, aabb))
+		{
+			stack.Push(child1);
+		}
+		if (b2TestOverlap(m_nodes[child2].aabb, aabb))
+		{
+			nodeId = child2;
+			continue;
+		}
+		if (stack.GetCount() == 0)
+		{
+			return;
+		}
+		nodeId = stack.Pop();
 	}
 }
 
