@@ -193,6 +193,7 @@ int Board::findOutsideBubble(int x, int y) const {
 
 bool Board::setBubble(int x, int y, BubbleSprite* bubble) {
     if (y < 0 || y > lastCol) return false;
+    ++_gridRevision;
     if (!isInsideLine(x, y)) {
         if (!isSwingMode) return false;
         if (bubble) {

@@ -395,6 +395,8 @@ public:
     // ==========================================================================================
     void getNeighborBubblesRecursive(BubbleSprite* start, BubbleList& group, const BubbleFilter& filter, int depth);
     void getExplosionPossibilities();
+    // Registers a drop group for every component that hangs from nothing. A check that found
+    // none is not repeated while the grid, the level and the search mark stay as it saw them.
     void checkIsolation();
     // True when a group finished during the call.
     bool explodeBubbles();
@@ -526,6 +528,14 @@ private:
     // every frame of a resolving turn allocates nothing once they have grown.
     List<BubbleSprite*> _searchBubbles;
     BubbleList _searchGroup;
+    // Counts every store into a cell (setBubble), so that a result worked out from the grid
+    // can tell whether the grid is still the one it saw.
+    uint64_t _gridRevision = 0;
+    // The last isolation check that found nothing to drop: the grid, the search mark and the
+    // level it saw (null when it found something, or none ran yet).
+    uint64_t _quietIsolationRevision = 0;
+    uint64_t _quietIsolationMark = 0;
+    const Level* _quietIsolationLevel = nullptr;
     // Turn helpers (BoardTurn.cpp).
     // Both turn states open alike: true when the groups are resolved, nothing flies or
     // scrolls, the field has scrolled and the level did not end now.

@@ -119,7 +119,10 @@ void Board::getExplosionPossibilities() {
 void Board::findMatchGroups() {
     List<BubbleSprite*>& starts = _searchBubbles;
     starts.clear();
-    getBubbles(starts, [](BubbleSprite* bubble) { return !bubble->exploding && bubble->activated; });
+    // Walked on every frame of a resolving turn: the filter is inlined, not a std::function.
+    visitBubbles([&starts](BubbleSprite* bubble) {
+        if (!bubble->exploding && bubble->activated) starts.add(bubble);
+    });
     for (BubbleSprite* start : starts) {
         if (!start->activated || start->exploding) continue;
         if (start->isSelfExplodable()) {
@@ -148,7 +151,9 @@ void Board::findMatchGroups() {
 void Board::findMudClusters() {
     List<BubbleSprite*>& muds = _searchBubbles;
     muds.clear();
-    getBubbles(muds, [](BubbleSprite* bubble) { return bubble->getType() == BubbleType::Mud && !bubble->exploding; });
+    visitBubbles([&muds](BubbleSprite* bubble) {
+        if (bubble->getType() == BubbleType::Mud && !bubble->exploding) muds.add(bubble);
+    });
     for (BubbleSprite* mud : muds) mud->activated = false;
     // Each cluster's search marks its members with a mark newer than this one: those are the
     // muds already claimed.
@@ -207,6 +212,15 @@ void Board::checkIsolation() {
         mode != LevelMode::BeatWeasel) {
         return;
     }
+    // A resolving turn asks on every frame while its drops fly, mostly of a field that has not
+    // changed. The answer then is the same nothing, and the ring numbers the search writes
+    // (they pick a blasted bubble's pop sound) are still the ones it wrote last time: no cell
+    // changed, and no other search has run since (any search takes a new mark).
+    if (_quietIsolationLevel == level && _quietIsolationRevision == _gridRevision &&
+        _quietIsolationMark == lastSearchMark) {
+        return;
+    }
+    const int groupsBefore = groups.count;
     List<BubbleSprite*>& all = _searchBubbles;
     getAllBubbles(all);
     // Each component's search marks its members with a mark newer than this one: those are the
@@ -237,6 +251,9 @@ void Board::checkIsolation() {
         component->setDelays(DROP_DELAY);
         registerGroup(component);
     }
+    _quietIsolationLevel = groups.count == groupsBefore ? level : nullptr;
+    _quietIsolationRevision = _gridRevision;
+    _quietIsolationMark = lastSearchMark;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -212,6 +212,60 @@ TEST_F(BoardMatchTest, LooseCellsOfABossThatHangsElsewhereMakeNoGroupAndTheField
     EXPECT_EQ(board->groups.count, 0);
 }
 
+TEST_F(BoardMatchTest, AnIsolationCheckThatFoundNothingSeesEveryLaterChangeOfTheField) {
+    // A green pair hangs from the red bubble in (5, 0); the first check finds nothing to drop.
+    struct Case {
+        const char* name;
+        void (*change)(Board&);
+        Cells dropped;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Board&) {}, {}},
+        {"anchor removed", [](Board& b) { b.removeBubble(b.getBubble(5, 0), false); }, {{5, 1}, {5, 2}}},
+        {"anchor moved away",
+         [](Board& b) {
+             BubbleSprite* anchor = b.getBubble(5, 0);
+             b.setBubble(5, 0, nullptr);
+             b.setBubble(9, 0, anchor);
+         },
+         {{5, 1}, {5, 2}}},
+        {"pair cut in two", [](Board& b) { b.removeBubble(b.getBubble(5, 1), false); }, {{5, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make("5_0_11/5_1_12/5_2_12");
+        board->checkIsolation();
+        ASSERT_EQ(board->groups.count, 0);
+        c.change(*board);
+        board->checkIsolation();
+        Cells dropped;
+        for (BubbleList* group : board->groups) {
+            EXPECT_EQ(group->reason, ExplosionReason::Drop);
+            for (const auto& cell : cellsOf(*group)) dropped.insert(cell);
+        }
+        EXPECT_EQ(dropped, c.dropped);
+        board->removeFromParent();
+    }
+}
+
+TEST_F(BoardMatchTest, AnIsolationCheckAfterAnotherSearchWritesItsRingNumbersAgain) {
+    // The ring numbers pick a blasted bubble's pop sound, so the last search's must stand.
+    make("5_0_11/5_1_12/5_2_12");
+    board->checkIsolation();
+    ASSERT_EQ(board->groups.count, 0);
+    // The field is walked from its lowest line: (5, 1) is one ring from (5, 2), (5, 0) two.
+    EXPECT_EQ(at(5, 1)->order, 1);
+    EXPECT_EQ(at(5, 0)->order, 2);
+    BubbleList other;
+    other.add(at(5, 2), 0.0f);
+    board->getNeighborBubblesRecursive(at(5, 2), other, {}, 3);
+    ASSERT_EQ(at(5, 1)->order, 3);
+    board->checkIsolation();
+    EXPECT_EQ(board->groups.count, 0);
+    EXPECT_EQ(at(5, 1)->order, 1);
+    EXPECT_EQ(at(5, 0)->order, 2);
+}
+
 TEST_F(BoardMatchTest, AMissileClearsItsLineAndDropsTheLinesBelowDownToAGap) {
     // Lines 0..9 hang on column 0; the missile and a weasel sit in line 3.
     std::string map = "1_3_130/2_3_70";
