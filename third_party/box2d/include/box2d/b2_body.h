@@ -23,6 +23,8 @@
 #ifndef B2_BODY_H
 #define B2_BODY_H
 
+#include <string.h>
+
 #include "b2_api.h"
 #include "b2_math.h"
 #include "b2_shape.h"
@@ -122,6 +124,38 @@ struct B2_API b2BodyDef
 
 	/// Scale the gravity applied to this body.
 	float gravityScale;
+};
+
+/// Local change: the sweep values (angle, centre of mass, local centre of mass) a body transform
+/// was made from by b2Body::SynchronizeTransform's expression, compared bit for bit.
+struct b2TransformSource
+{
+	void Set(float a, const b2Vec2& c, const b2Vec2& lc)
+	{
+		angle = a;
+		center = c;
+		localCenter = lc;
+		valid = true;
+	}
+
+	bool Matches(float a, const b2Vec2& c, const b2Vec2& lc) const
+	{
+		return valid && SameBits(angle, a) && SameBits(center.x, c.x) && SameBits(center.y, c.y) &&
+			SameBits(localCenter.x, lc.x) && SameBits(localCenter.y, lc.y);
+	}
+
+	static bool SameBits(float x, float y)
+	{
+		uint32 bx, by;
+		memcpy(&bx, &x, sizeof(bx));
+		memcpy(&by, &y, sizeof(by));
+		return bx == by;
+	}
+
+	float angle;
+	b2Vec2 center;
+	b2Vec2 localCenter;
+	bool valid;
 };
 
 /// A rigid body. These are created via b2World::CreateBody.
@@ -440,6 +474,12 @@ private:
 
 	b2Transform m_xf;		// the body origin transform
 	b2Sweep m_sweep;		// the swept motion for CCD
+
+	// Local change: what m_xf was made from, where SynchronizeTransform or Advance made it (not
+	// valid after the constructor or SetTransform), and what the transform of the fixtures'
+	// lastAABB boxes was made from (see SynchronizeFixtures).
+	b2TransformSource m_xfSource;
+	b2TransformSource m_proxySource;
 
 	b2Vec2 m_linearVelocity;
 	float m_angularVelocity;
@@ -856,6 +896,7 @@ inline void b2Body::SynchronizeTransform()
 {
 	m_xf.q.Set(m_sweep.a);
 	m_xf.p = m_sweep.c - b2Mul(m_xf.q, m_sweep.localCenter);
+	m_xfSource.Set(m_sweep.a, m_sweep.c, m_sweep.localCenter);
 }
 
 inline void b2Body::Advance(float alpha)
@@ -866,6 +907,7 @@ inline void b2Body::Advance(float alpha)
 	m_sweep.a = m_sweep.a0;
 	m_xf.q.Set(m_sweep.a);
 	m_xf.p = m_sweep.c - b2Mul(m_xf.q, m_sweep.localCenter);
+	m_xfSource.Set(m_sweep.a, m_sweep.c, m_sweep.localCenter);
 }
 
 inline b2World* b2Body::GetWorld()

@@ -106,6 +106,8 @@ struct B2_API b2FixtureProxy
 	b2Fixture* fixture;
 	int32 childIndex;
 	int32 proxyId;
+	// Local change: the shape's box at the second transform of the last Synchronize.
+	b2AABB lastAABB;
 };
 
 /// A fixture is used to attach a shape to a body for collision detection. A fixture
@@ -228,6 +230,10 @@ protected:
 	void DestroyProxies(b2BroadPhase* broadPhase);
 
 	void Synchronize(b2BroadPhase* broadPhase, const b2Transform& xf1, const b2Transform& xf2);
+
+	// Local change: Synchronize whose first transform is the second one of the last Synchronize
+	// (see b2Body::SynchronizeFixtures); the box there is the one kept in lastAABB.
+	void SynchronizeFromLast(b2BroadPhase* broadPhase, const b2Transform& xf2);
 
 	float m_density;
 

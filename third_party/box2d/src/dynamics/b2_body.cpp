@@ -64,6 +64,8 @@ b2Body::b2Body(const b2BodyDef* bd, b2World* world)
 
 	m_xf.p = bd->position;
 	m_xf.q.Set(bd->angle);
+	m_xfSource.valid = false;
+	m_proxySource.valid = false;
 
 	m_sweep.localCenter.SetZero();
 	m_sweep.c0 = m_xf.p;
@@ -180,6 +182,8 @@ b2Fixture* b2Body::CreateFixture(const b2FixtureDef* def)
 	{
 		b2BroadPhase* broadPhase = &m_world->m_contactManager.m_broadPhase;
 		fixture->CreateProxies(broadPhase, m_xf);
+		// Local change: a new proxy has no lastAABB yet.
+		m_proxySource.valid = false;
 	}
 
 	fixture->m_next = m_fixtureList;
@@ -422,6 +426,7 @@ void b2Body::SetTransform(const b2Vec2& position, float angle)
 
 	m_xf.q.Set(angle);
 	m_xf.p = position;
+	m_xfSource.valid = false;
 
 	m_sweep.c = b2Mul(m_xf, m_sweep.localCenter);
 	m_sweep.a = angle;
@@ -434,6 +439,7 @@ void b2Body::SetTransform(const b2Vec2& position, float angle)
 	{
 		f->Synchronize(broadPhase, m_xf, m_xf);
 	}
+	m_proxySource = m_xfSource;
 
 	// Check for new contacts the next step
 	m_world->m_newContacts = true;
@@ -443,7 +449,19 @@ void b2Body::SynchronizeFixtures()
 {
 	b2BroadPhase* broadPhase = &m_world->m_contactManager.m_broadPhase;
 
-	if (m_flags & b2Body::e_awakeFlag)
+	// Local change: xf1 below is SynchronizeTransform's expression over the sweep's start. In a
+	// plain step that start is where the last step ended, m_xf was made from it, and the fixtures
+	// were last moved to that m_xf: the sines, the transform and every shape box at xf1 would come
+	// out as the floats of then, which lastAABB holds. Where the sources match bit for bit those
+	// boxes are taken (shapes are not changed in place once a fixture holds them).
+	if ((m_flags & b2Body::e_awakeFlag) && m_proxySource.Matches(m_sweep.a0, m_sweep.c0, m_sweep.localCenter))
+	{
+		for (b2Fixture* f = m_fixtureList; f; f = f->m_next)
+		{
+			f->SynchronizeFromLast(broadPhase, m_xf);
+		}
+	}
+	else if (m_flags & b2Body::e_awakeFlag)
 	{
 		b2Transform xf1;
 		xf1.q.Set(m_sweep.a0);
@@ -461,6 +479,7 @@ void b2Body::SynchronizeFixtures()
 			f->Synchronize(broadPhase, m_xf, m_xf);
 		}
 	}
+	m_proxySource = m_xfSource;
 }
 
 void b2Body::SetEnabled(bool flag)
@@ -482,6 +501,8 @@ void b2Body::SetEnabled(bool flag)
 		{
 			f->CreateProxies(broadPhase, m_xf);
 		}
+		// Local change: new proxies have no lastAABB yet.
+		m_proxySource.valid = false;
 
 		// Contacts are created at the beginning of the next
 		m_world->m_newContacts = true;

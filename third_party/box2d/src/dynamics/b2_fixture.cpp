@@ -170,6 +170,28 @@ void b2Fixture::Synchronize(b2BroadPhase* broadPhase, const b2Transform& transfo
 		m_shape->ComputeAABB(&aabb2, transform2, proxy->childIndex);
 	
 		proxy->aabb.Combine(aabb1, aabb2);
+		proxy->lastAABB = aabb2;
+
+		b2Vec2 displacement = aabb2.GetCenter() - aabb1.GetCenter();
+
+		broadPhase->MoveProxy(proxy->proxyId, proxy->aabb, displacement);
+	}
+}
+
+// Local change: the box at the first transform is the one Synchronize computed for the same
+// transform last time, with the same shape and child: the same floats, without the work.
+void b2Fixture::SynchronizeFromLast(b2BroadPhase* broadPhase, const b2Transform& transform2)
+{
+	for (int32 i = 0; i < m_proxyCount; ++i)
+	{
+		b2FixtureProxy* proxy = m_proxies + i;
+
+		const b2AABB aabb1 = proxy->lastAABB;
+		b2AABB aabb2;
+		m_shape->ComputeAABB(&aabb2, transform2, proxy->childIndex);
+
+		proxy->aabb.Combine(aabb1, aabb2);
+		proxy->lastAABB = aabb2;
 
 		b2Vec2 displacement = aabb2.GetCenter() - aabb1.GetCenter();
 

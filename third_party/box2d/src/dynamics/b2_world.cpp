@@ -1307,6 +1307,9 @@ void b2World::ShiftOrigin(const b2Vec2& newOrigin)
 		b->m_xf.p -= newOrigin;
 		b->m_sweep.c0 -= newOrigin;
 		b->m_sweep.c -= newOrigin;
+		// Local change: the shifted transform and boxes were not made from the shifted sweep.
+		b->m_xfSource.valid = false;
+		b->m_proxySource.valid = false;
 	}
 
 	for (b2Joint* j = m_jointList; j; j = j->m_next)
