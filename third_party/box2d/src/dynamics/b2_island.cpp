@@ -187,6 +187,16 @@ b2Island::~b2Island()
 
 void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& gravity, bool allowSleep)
 {
+	// Local change: a body alone in its island (nothing touching it, no joint) has no constraint
+	// to solve. Box2D would still build a contact solver over zero contacts, run its velocity
+	// iterations and one position pass, all of which leave the state as it is; falling fruits are
+	// mostly such islands, ten solver steps a frame. The result is bit for bit the same.
+	if (m_contactCount == 0 && m_jointCount == 0)
+	{
+		SolveUnconstrained(profile, step, gravity, allowSleep);
+		return;
+	}
+
 	b2Timer timer;
 
 	float h = step.dt;
@@ -228,15 +238,6 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
 		m_velocities[i].w = w;
 	}
 
-	// Local change: a body alone in its island (nothing touching it, no joint) has no constraint
-	// to solve. Box2D would still build a contact solver over zero contacts, run its velocity
-	// iterations and one position pass, all of which leave the state as it is; falling fruits are
-	// mostly such islands, ten solver steps a frame. The result is bit for bit the same.
-	if (m_contactCount == 0 && m_jointCount == 0)
-	{
-		SolveUnconstrained(profile, step, allowSleep);
-		return;
-	}
 
 	timer.Reset();
 
@@ -322,17 +323,92 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
 	}
 }
 
-void b2Island::SolveUnconstrained(b2Profile* profile, const b2TimeStep& step, bool allowSleep)
+// Local change: Solve's passes for an island without constraints, one body at a time (each pass
+// reads and writes only its own body's state, and the sleep test's minimum is taken over all
+// of them as before). Every float is computed by the same expression from the same inputs as in
+// Solve's velocity pass, IntegratePositions, StoreBodies and UpdateSleep; it stays in a register
+// instead of going through the island's position and velocity arrays.
+void b2Island::SolveUnconstrained(b2Profile* profile, const b2TimeStep& step, const b2Vec2& gravity, bool allowSleep)
 {
-	IntegratePositions(step.dt);
-	StoreBodies();
+	const float h = step.dt;
+	const float linTolSqr = b2_linearSleepTolerance * b2_linearSleepTolerance;
+	const float angTolSqr = b2_angularSleepTolerance * b2_angularSleepTolerance;
+	float minSleepTime = b2_maxFloat;
+
+	for (int32 i = 0; i < m_bodyCount; ++i)
+	{
+		b2Body* b = m_bodies[i];
+
+		b2Vec2 c = b->m_sweep.c;
+		float a = b->m_sweep.a;
+		b2Vec2 v = b->m_linearVelocity;
+		float w = b->m_angularVelocity;
+
+		b->m_sweep.c0 = b->m_sweep.c;
+		b->m_sweep.a0 = b->m_sweep.a;
+
+		if (b->m_type == b2_dynamicBody)
+		{
+			v += h * b->m_invMass * (b->m_gravityScale * b->m_mass * gravity + b->m_force);
+			w += h * b->m_invI * b->m_torque;
+			v *= 1.0f / (1.0f + h * b->m_linearDamping);
+			w *= 1.0f / (1.0f + h * b->m_angularDamping);
+		}
+
+		b2Vec2 translation = h * v;
+		if (b2Dot(translation, translation) > b2_maxTranslationSquared)
+		{
+			float ratio = b2_maxTranslation / translation.Length();
+			v *= ratio;
+		}
+
+		float rotation = h * w;
+		if (rotation * rotation > b2_maxRotationSquared)
+		{
+			float ratio = b2_maxRotation / b2Abs(rotation);
+			w *= ratio;
+		}
+
+		c += h * v;
+		a += h * w;
+
+		b->m_sweep.c = c;
+		b->m_sweep.a = a;
+		b->m_linearVelocity = v;
+		b->m_angularVelocity = w;
+		b->SynchronizeTransform();
+
+		if (allowSleep == false || b->GetType() == b2_staticBody)
+		{
+			continue;
+		}
+
+		if ((b->m_flags & b2Body::e_autoSleepFlag) == 0 ||
+			w * w > angTolSqr ||
+			b2Dot(v, v) > linTolSqr)
+		{
+			b->m_sleepTime = 0.0f;
+			minSleepTime = 0.0f;
+		}
+		else
+		{
+			b->m_sleepTime += h;
+			minSleepTime = b2Min(minSleepTime, b->m_sleepTime);
+		}
+	}
+
 	profile->solveInit = 0.0f;
 	profile->solveVelocity = 0.0f;
 	profile->solvePosition = 0.0f;
-	if (allowSleep)
+
+	// The contact solver's position pass over no contacts reports solved on its first iteration.
+	const bool positionSolved = step.positionIterations > 0;
+	if (allowSleep && minSleepTime >= b2_timeToSleep && positionSolved)
 	{
-		// The contact solver's position pass over no contacts reports solved on its first iteration.
-		UpdateSleep(step.dt, step.positionIterations > 0);
+		for (int32 i = 0; i < m_bodyCount; ++i)
+		{
+			m_bodies[i]->SetAwake(false);
+		}
 	}
 }
 

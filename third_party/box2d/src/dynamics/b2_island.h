@@ -75,7 +75,7 @@ public:
 
 	void Report(const b2ContactVelocityConstraint* constraints);
 
-	void SolveUnconstrained(b2Profile* profile, const b2TimeStep& step, bool allowSleep);
+	void SolveUnconstrained(b2Profile* profile, const b2TimeStep& step, const b2Vec2& gravity, bool allowSleep);
 	void IntegratePositions(float h);
 	void StoreBodies();
 	void UpdateSleep(float h, bool positionSolved);
