@@ -323,6 +323,13 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
+AffineTransform Node::getWorldToNodeTransform() const {
+    if (_fromWorldMadeAt != 0 && unchangedUpToRootSince(_fromWorldMadeAt)) return _fromWorld;
+    _fromWorld = getNodeToWorldTransform().inverted();
+    _fromWorldMadeAt = ++gTransformStamp;
+    return _fromWorld;
+}
+
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
 
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }

@@ -135,7 +135,7 @@ public:
     AffineTransform getNodeToParentTransform() const;
     AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverted(); }
     AffineTransform getNodeToWorldTransform() const;
-    AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+    AffineTransform getWorldToNodeTransform() const;
     // Local space has its origin at the bottom-left corner of the content box; the AR
     // variants measure from the anchor point instead.
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -247,7 +247,9 @@ private:
     mutable bool _toParentStale = true;
     mutable AffineTransform _toParent;
     mutable AffineTransform _toWorld;
+    mutable AffineTransform _fromWorld;
     mutable std::uint64_t _toWorldMadeAt = 0;  // 0: never made
+    mutable std::uint64_t _fromWorldMadeAt = 0;
     std::uint64_t _changedAt = 0;
 
     bool _visible = true;

@@ -243,14 +243,18 @@ TEST(NodeTest, WorldTransformAskedBeforeAChangeAboveEqualsAFreshTreeAfterIt) {
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
         TransformTree asked;
-        for (Node* node : {asked.child, asked.parent, asked.root.get()}) node->getNodeToWorldTransform();
+        const Vec2 world{311.7f, -45.2f};
+        for (Node* node : {asked.child, asked.parent, asked.root.get()}) {
+            node->getNodeToWorldTransform();
+            node->convertToNodeSpace(world);
+        }
         change(asked);
         TransformTree fresh;
         change(fresh);
         expectSameFloats(asked.child->getNodeToWorldTransform(), fresh.child->getNodeToWorldTransform());
         expectSameFloats(asked.parent->getNodeToWorldTransform(), fresh.parent->getNodeToWorldTransform());
         expectSameFloats(asked.child->getNodeToParentTransform(), fresh.child->getNodeToParentTransform());
-        const Vec2 world{311.7f, -45.2f};
+        expectSameFloats(asked.parent->getWorldToNodeTransform(), fresh.parent->getWorldToNodeTransform());
         EXPECT_EQ(asked.child->convertToNodeSpace(world).x, fresh.child->convertToNodeSpace(world).x);
         EXPECT_EQ(asked.child->convertToNodeSpace(world).y, fresh.child->convertToNodeSpace(world).y);
     }
