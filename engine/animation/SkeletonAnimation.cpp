@@ -1,6 +1,8 @@
 #include "engine/animation/SkeletonAnimation.h"
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -8,6 +10,14 @@ namespace eng {
 namespace {
 // Sixty summed 1/60 s steps fall a hair short of one second.
 constexpr double kTimeTolerance = 1e-6;
+
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+uint8_t opacityByte(float opacity) {
+    // Most poses are fully opaque: 255 without the rounding call.
+    if (opacity >= 1.0f) return 255;
+    return uint8_t(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
 SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonData* data) {
@@ -168,7 +178,8 @@ void SkeletonAnimation::showPictureOfCurrent() {
         }
     }
     const std::string& image = own ? own->image : _data->getImage();
-    if (_shownImage && image == *_shownImage) return;
+    // The names live in _data and never change: the same name is mostly the same string.
+    if (_shownImage && (&image == _shownImage || image == *_shownImage)) return;
     _shownImage = &image;
     _sprite->setTexture(image);
     fitPicture(own && own->size.width > 0.0f ? own->size : _data->getSize());
@@ -186,10 +197,20 @@ void SkeletonAnimation::applyPose() {
         const float time = float(std::clamp(entry.time, 0.0, double(entry.info->duration)));
         pose = pose.combined(motionPoseAt(entry.info->motion, time, entry.info->duration, size));
     }
-    _sprite->setPosition(pose.offset);
-    _sprite->setScale(_restScale.x * pose.scale, _restScale.y * pose.scale);
-    _sprite->setRotation(pose.rotation);
-    _sprite->setOpacity(uint8_t(std::lround(std::clamp(pose.opacity, 0.0f, 1.0f) * 255.0f)));
+    // The whole pose is written on every update, so a direct change to the picture is undone
+    // as before; a value that is already in place bit for bit is not stored again, as storing
+    // it only marks the picture's transform as changed. A picture with a body is always told:
+    // placing a body is more than storing a value.
+    Sprite& sprite = *_sprite;
+    const bool hasBody = sprite.getPhysicsBody() != nullptr;
+    if (hasBody || !sameBits(sprite.getPosition().x, pose.offset.x) || !sameBits(sprite.getPosition().y, pose.offset.y))
+        sprite.setPosition(pose.offset);
+    const float scaleX = _restScale.x * pose.scale;
+    const float scaleY = _restScale.y * pose.scale;
+    if (!sameBits(sprite.getScaleX(), scaleX) || !sameBits(sprite.getScaleY(), scaleY)) sprite.setScale(scaleX, scaleY);
+    if (hasBody || !sameBits(sprite.getRotation(), pose.rotation)) sprite.setRotation(pose.rotation);
+    const uint8_t opacity = opacityByte(pose.opacity);
+    if (sprite.getOpacity() != opacity) sprite.setOpacity(opacity);
 }
 
 void SkeletonAnimation::pushEvent(EventKind kind, int track, const std::string& name) {
@@ -201,7 +222,8 @@ void SkeletonAnimation::pushEvent(EventKind kind, int track, const std::string& 
 }
 
 void SkeletonAnimation::drainEvents() {
-    if (_draining) return;
+    // Most frames of a looping animation have nothing to tell.
+    if (_draining || _eventCount == 0) return;
     _draining = true;
     RefPtr<SkeletonAnimation> keepAlive(this);
     // In order of arrival; events the listeners cause join the end of this same pass.

@@ -36,10 +36,10 @@ SkeletonMotion motionFromName(const std::string& name) {
 MotionPose motionPoseAt(SkeletonMotion motion, float time, float duration, const Size& size) {
     MotionPose pose;
     const float phase = duration > 0.0f ? std::clamp(time / duration, 0.0f, 1.0f) : 1.0f;
-    const float wave = std::sin(kTwoPi * phase);
+    // Only the motions that swing pay for the sine; every playing skeleton asks each frame.
     switch (motion) {
-        case SkeletonMotion::Bob: pose.offset.y = wave * kBobHeight * size.height; break;
-        case SkeletonMotion::Pulse: pose.scale = 1.0f + wave * kPulseScale; break;
+        case SkeletonMotion::Bob: pose.offset.y = std::sin(kTwoPi * phase) * kBobHeight * size.height; break;
+        case SkeletonMotion::Pulse: pose.scale = 1.0f + std::sin(kTwoPi * phase) * kPulseScale; break;
         case SkeletonMotion::Spin: pose.rotation = 360.0f * phase; break;
         case SkeletonMotion::Shake: pose.offset.x = std::sin(kTwoPi * kShakesPerLoop * phase) * kShakeWidth * size.width; break;
         case SkeletonMotion::Rise: pose.offset.y = phase * kRiseHeight * size.height; break;

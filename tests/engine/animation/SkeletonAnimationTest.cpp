@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <string>
 #include <vector>
 #include "engine/animation/SkeletonAnimation.h"
@@ -173,6 +174,43 @@ TEST_F(SkeletonAnimationTest, ListenerMayReplaceItselfAndRemoveTheNode) {
     EXPECT_EQ(skeleton->getCurrentAnimationName(0), "idle");
     app.step(90);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SkeletonAnimationTest, EveryUpdateUndoesADirectChangeToThePicture) {
+    // A held last pose (nothing moves any more) and a bob (only the height moves): the parts
+    // of the pose that stay the same from frame to frame are written back too.
+    struct Case {
+        const char* animation;
+        bool loop;
+        int frames;
+        float y;
+    };
+    const Case cases[] = {{"fly", false, 40, 15.0f}, {"idle", true, 60, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.animation);
+        ASSERT_TRUE(skeleton->setAnimation(0, c.animation, c.loop));
+        app.step(c.frames);
+        Sprite* sprite = skeleton->getSprite();
+        sprite->setPosition(-0.0f, 99.0f);
+        sprite->setScale(5.0f, 6.0f);
+        sprite->setRotation(45.0f);
+        sprite->setOpacity(7);
+        app.step(1);
+        EXPECT_EQ(sprite->getPositionX(), 0.0f);
+        EXPECT_FALSE(std::signbit(sprite->getPositionX()));
+        // 120 x 60 asked of a 60 x 60 picture.
+        EXPECT_FLOAT_EQ(sprite->getScaleX(), 2.0f);
+        EXPECT_FLOAT_EQ(sprite->getScaleY(), 1.0f);
+        EXPECT_EQ(sprite->getRotation(), 0.0f);
+        EXPECT_EQ(sprite->getOpacity(), 255);
+        if (c.loop) {
+            // One frame into the next loop of a one-second bob: a little above the rest place.
+            EXPECT_GT(sprite->getPositionY(), 0.0f);
+            EXPECT_LT(sprite->getPositionY(), 1.0f);
+        } else {
+            EXPECT_FLOAT_EQ(sprite->getPositionY(), c.y);
+        }
+    }
 }
 
 TEST_F(SkeletonAnimationTest, SetupPoseRestsThePicture) {
