@@ -135,6 +135,10 @@ void ActionInterval::step(float dt) {
 
 bool ActionInterval::isDone() const { return _done; }
 
+float ActionInterval::leftoverOf(float) const {
+    return static_cast<float>(std::max(0.0, double(getElapsed()) - double(getDuration())));
+}
+
 ActionInterval* ActionInterval::reverse() const { return nullptr; }
 
 void ActionInstant::startWithTarget(Node* target) {

@@ -58,6 +58,9 @@ public:
     void setDuration(float d) { _duration = d; }
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override;
+    // Of a last step of `stepped` seconds that finished this action, the part it did not use
+    // (see leftoverTime): all of it by default, as an instant uses no time.
+    virtual float leftoverOf(float stepped) const { return stepped; }
 
 protected:
     float _duration = 0.0f;
@@ -75,6 +78,8 @@ public:
     float getElapsed() const { return _elapsed; }
     ActionInterval* clone() const override = 0;
     ActionInterval* reverse() const override;
+    // What the elapsed time (as getElapsed gives it) ran past the duration.
+    float leftoverOf(float stepped) const override;
 
 protected:
     double _elapsed = 0.0;

@@ -1,16 +1,12 @@
 #pragma once
-#include <algorithm>
 #include "engine/actions/Action.h"
 
 namespace eng {
 
 // The part of the last step that a just-finished child did not use. Compound actions hand it
 // to the next child (or the next loop) so that frame boundaries never add up to drift. An
-// instant child uses no time at all.
-inline float leftoverTime(const FiniteTimeAction* finished, float stepped) {
-    auto* interval = dynamic_cast<const ActionInterval*>(finished);
-    if (!interval) return stepped;
-    return static_cast<float>(std::max(0.0, interval->getElapsed() - double(interval->getDuration())));
-}
+// instant child uses no time at all. Asked of the action itself: it runs whenever a child of a
+// sequence or a loop ends, so a type test per call would cost more than the rest of the step.
+inline float leftoverTime(const FiniteTimeAction* finished, float stepped) { return finished->leftoverOf(stepped); }
 
 }  // namespace eng

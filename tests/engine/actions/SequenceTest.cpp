@@ -82,6 +82,39 @@ TEST_F(SequenceTest, RepeatForeverCarriesLeftoverTimeAcrossLoops) {
     EXPECT_EQ(loops, 200);
 }
 
+// An interval written outside the engine, as the game's own moves are: it counts its ends.
+class CountedWait : public eng::ActionInterval {
+public:
+    static CountedWait* create(float duration, int& ends) {
+        auto* action = new CountedWait(ends);
+        action->initWithDuration(duration);
+        action->autorelease();
+        return action;
+    }
+    CountedWait* clone() const override { return create(_duration, _ends); }
+    void update(float t) override {
+        if (t >= 1.0f) ++_ends;
+    }
+
+private:
+    explicit CountedWait(int& ends) : _ends(ends) {}
+    int& _ends;
+};
+
+TEST_F(SequenceTest, AGameMadeIntervalCarriesItsLeftoverTimeAcrossLoops) {
+    // As above, a frame and a half per loop: 200 loops in 5 s only when the rest of each frame
+    // goes on to the next loop, in a repeat and in a sequence alike.
+    Node* node = makeNode();
+    int repeated = 0;
+    int sequenced = 0;
+    node->runAction(eng::RepeatForever::create(CountedWait::create(0.025f, repeated)));
+    node->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(CountedWait::create(0.0125f, sequenced), CountedWait::create(0.0125f, sequenced))));
+    _app.step(300);
+    EXPECT_EQ(repeated, 200);
+    EXPECT_EQ(sequenced, 400);
+}
+
 TEST_F(SequenceTest, RepeatRunsItsCountAndEnds) {
     Node* node = makeNode();
     int calls = 0;
