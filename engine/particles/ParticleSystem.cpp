@@ -147,16 +147,20 @@ void ParticleSystem::update(float dt) {
 }
 
 void ParticleSystem::simulate(float dt) {
-    for (std::size_t i = 0; i < _particles.size();) {
-        Particle& p = _particles[i];
+    // Every living particle of every system, every frame: a plain walk over the buffer. A
+    // dead particle takes the last one's place, which is then counted down in its turn.
+    Particle* const particles = _particles.data();
+    std::size_t count = _particles.size();
+    for (std::size_t i = 0; i < count;) {
+        Particle& p = particles[i];
         p.timeToLive -= dt;
-        if (p.timeToLive <= 0.0f) {
-            p = _particles.back();
-            _particles.pop_back();
+        if (!(p.timeToLive <= 0.0f)) {
+            ++i;
             continue;
         }
-        ++i;
+        if (i != --count) p = particles[count];
     }
+    _particles.erase(_particles.begin() + std::ptrdiff_t(count), _particles.end());
     if (_particles.empty()) {
         // Nobody is left to move: what was pending is owed to no one.
         _pendingRuns = 0;

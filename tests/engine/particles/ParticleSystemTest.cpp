@@ -182,6 +182,30 @@ TEST_F(ParticleSystemTest, PositionTypeDecidesWhetherParticlesFollowTheEmitter) 
     }
 }
 
+TEST_F(ParticleSystemTest, ADeadParticleTakesTheLastOnesPlaceInTheDrawOrder) {
+    // One still particle born per update, each at the emitter's place of that update, each
+    // living 3.6 updates: from the fifth update on, the oldest dies as the newest is born.
+    ParticleConfig config;
+    config.texture = "fx/star.png";
+    config.maxParticles = 4;
+    config.emissionRate = 60.0f;
+    config.life = 0.06f;
+    config.speed = 0.0f;
+    config.startSize = 10.0f;
+    ParticleSystem* system = ParticleSystem::createWithConfig(config);
+    ASSERT_NE(system, nullptr);
+    scene->addChild(system);
+    std::vector<float> bornAt;
+    for (int update = 1; update <= 8; ++update) {
+        system->setPosition(10.0f * float(update), 0.0f);
+        app.step(1);
+    }
+    for (const RecordingRenderer::TextureCall& call : drawOf(*system)) bornAt.push_back(centre(call.quad).x / 10.0f);
+    // Born 1..4; then 1 dies and 4 takes its place before 5 is added; 2 dies (5 moves up),
+    // then 3 (6 moves up), then 4 (7 moves up), each before the next birth.
+    EXPECT_EQ(bornAt, (std::vector<float>{7, 5, 6, 8}));
+}
+
 // Nothing draws a headless run, so particles move only when drawn; drawn late they must sit
 // exactly where particles drawn after every update sit, and live, die and end on the same
 // updates (the count and the end never wait for a draw).
