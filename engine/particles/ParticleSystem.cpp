@@ -149,18 +149,17 @@ void ParticleSystem::update(float dt) {
 void ParticleSystem::simulate(float dt) {
     // Every living particle of every system, every frame: a plain walk over the buffer. A
     // dead particle takes the last one's place, which is then counted down in its turn.
-    Particle* const particles = _particles.data();
-    std::size_t count = _particles.size();
-    for (std::size_t i = 0; i < count;) {
-        Particle& p = particles[i];
-        p.timeToLive -= dt;
-        if (!(p.timeToLive <= 0.0f)) {
-            ++i;
+    Particle* p = _particles.data();
+    Particle* end = p + _particles.size();
+    while (p != end) {
+        p->timeToLive -= dt;
+        if (!(p->timeToLive <= 0.0f)) {
+            ++p;
             continue;
         }
-        if (i != --count) p = particles[count];
+        if (p != --end) *p = *end;
     }
-    _particles.erase(_particles.begin() + std::ptrdiff_t(count), _particles.end());
+    _particles.erase(_particles.begin() + (end - _particles.data()), _particles.end());
     if (_particles.empty()) {
         // Nobody is left to move: what was pending is owed to no one.
         _pendingRuns = 0;
