@@ -63,7 +63,7 @@ std::optional<SkeletonAnimation::Entry> SkeletonAnimation::makeEntry(const std::
 bool SkeletonAnimation::setAnimation(int trackIndex, const std::string& name, bool loop) {
     std::optional<Entry> entry = makeEntry(name, loop, 0.0);
     if (!entry) return false;
-    Track& track = _tracks[trackIndex];
+    Track& track = trackAt(trackIndex);
     track.queue.clear();
     endCurrent(trackIndex, track);
     track.current = std::move(entry);
@@ -75,7 +75,7 @@ bool SkeletonAnimation::setAnimation(int trackIndex, const std::string& name, bo
 bool SkeletonAnimation::addAnimation(int trackIndex, const std::string& name, bool loop, float delay) {
     std::optional<Entry> entry = makeEntry(name, loop, delay);
     if (!entry) return false;
-    Track& track = _tracks[trackIndex];
+    Track& track = trackAt(trackIndex);
     const bool idle = !track.current || (track.current->finished && track.queue.empty());
     if (idle) {
         endCurrent(trackIndex, track);
@@ -107,16 +107,29 @@ void SkeletonAnimation::clearTracks() {
 }
 
 void SkeletonAnimation::clearTrack(int trackIndex) {
-    auto it = _tracks.find(trackIndex);
-    if (it == _tracks.end()) return;
+    auto it = findTrack(trackIndex);
+    if (it == _tracks.end() || it->first != trackIndex) return;
     it->second.queue.clear();
     endCurrent(trackIndex, it->second);
     drainEvents();
 }
 
 std::string SkeletonAnimation::getCurrentAnimationName(int trackIndex) const {
-    auto it = _tracks.find(trackIndex);
-    return it != _tracks.end() && it->second.current ? it->second.current->name : std::string();
+    auto it = std::lower_bound(_tracks.begin(), _tracks.end(), trackIndex,
+                               [](const auto& entry, int index) { return entry.first < index; });
+    return it != _tracks.end() && it->first == trackIndex && it->second.current ? it->second.current->name
+                                                                               : std::string();
+}
+
+std::vector<std::pair<int, SkeletonAnimation::Track>>::iterator SkeletonAnimation::findTrack(int trackIndex) {
+    return std::lower_bound(_tracks.begin(), _tracks.end(), trackIndex,
+                            [](const auto& entry, int index) { return entry.first < index; });
+}
+
+SkeletonAnimation::Track& SkeletonAnimation::trackAt(int trackIndex) {
+    auto it = findTrack(trackIndex);
+    if (it == _tracks.end() || it->first != trackIndex) it = _tracks.emplace(it, trackIndex, Track());
+    return it->second;
 }
 
 void SkeletonAnimation::update(float dt) {

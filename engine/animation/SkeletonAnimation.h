@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 #include "engine/animation/SkeletonData.h"
 #include "engine/base/RefPtr.h"
@@ -83,6 +83,9 @@ private:
     };
 
     std::optional<Entry> makeEntry(const std::string& name, bool loop, double delay) const;
+    // The first track at or after `trackIndex`; trackAt makes the track when it is missing.
+    std::vector<std::pair<int, Track>>::iterator findTrack(int trackIndex);
+    Track& trackAt(int trackIndex);
     void advanceTrack(int index, Track& track, double dt);
     void startNext(int index, Track& track, double leftover);
     void endCurrent(int index, Track& track);
@@ -97,7 +100,10 @@ private:
     Vec2 _restScale{1.0f, 1.0f};
     // The picture the sprite shows now: a name inside _data, which never changes once loaded.
     const std::string* _shownImage = nullptr;
-    std::map<int, Track> _tracks;
+    // By track index, ascending. Most skeletons play on one track: walked every update, a
+    // sorted list costs less than a tree. No reference into it is held while a listener runs
+    // (a listener may add a track).
+    std::vector<std::pair<int, Track>> _tracks;
     // Pending events are the first _eventCount; the slots after them keep their strings'
     // storage, so a looping animation's events allocate nothing once the node has run a while.
     std::vector<Event> _events;

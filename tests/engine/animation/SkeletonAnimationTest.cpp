@@ -250,4 +250,43 @@ TEST(SkeletonPictureTest, AnAnimationWithItsOwnPictureShowsItAndTheRestShowTheSk
     SpriteFrameCache::destroyInstance();
 }
 
+// Tracks started in any order: the lowest one with a picture of its own decides it, and
+// a track that was never started or was cleared plays nothing, beside the others.
+TEST(SkeletonPictureTest, TheLowestTrackWithItsOwnPictureShowsItWhateverOrderTheTracksStarted) {
+    TestEnvironment env;
+    HeadlessApp app;
+    env.writeDataFile("EFFECT/looks.png", makePng(40, 40));
+    env.writeDataFile("EFFECT/red.png", makePng(20, 20));
+    env.writeDataFile("EFFECT/blue.png", makePng(10, 10));
+    env.writeDataFile("EFFECT/looks.atlas", "looks.png\n");
+    env.writeDataFile("EFFECT/looks.json", R"({ "image": "EFFECT/looks.png",
+      "animations": { "plain": { "duration": 1.0 },
+                      "red": { "duration": 1.0, "image": "EFFECT/red.png" },
+                      "blue": { "duration": 1.0, "image": "EFFECT/blue.png" } } })");
+    SkeletonData* data = SkeletonData::load("EFFECT/looks.json", "EFFECT/looks.atlas");
+    ASSERT_NE(data, nullptr);
+    SkeletonAnimation* skeleton = SkeletonAnimation::createWithData(data);
+    ASSERT_NE(skeleton, nullptr);
+    Sprite* sprite = skeleton->getSprite();
+    skeleton->setAnimation(7, "blue", true);
+    skeleton->setAnimation(4, "plain", true);
+    EXPECT_EQ(sprite->getContentSize(), Size(10, 10));
+    skeleton->setAnimation(2, "red", true);
+    EXPECT_EQ(sprite->getContentSize(), Size(20, 20));
+    skeleton->clearTrack(3);
+    EXPECT_EQ(skeleton->getCurrentAnimationName(3), "");
+    EXPECT_EQ(skeleton->getCurrentAnimationName(2), "red");
+    EXPECT_EQ(skeleton->getCurrentAnimationName(4), "plain");
+    EXPECT_EQ(skeleton->getCurrentAnimationName(7), "blue");
+    // A cleared track's picture goes with the next update.
+    skeleton->clearTrack(2);
+    skeleton->update(0.0f);
+    EXPECT_EQ(sprite->getContentSize(), Size(10, 10));
+    skeleton->clearTrack(7);
+    skeleton->update(0.0f);
+    EXPECT_EQ(sprite->getContentSize(), Size(40, 40));
+    EXPECT_EQ(skeleton->getCurrentAnimationName(4), "plain");
+    SpriteFrameCache::destroyInstance();
+}
+
 }  // namespace
