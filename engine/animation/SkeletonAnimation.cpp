@@ -234,9 +234,7 @@ void SkeletonAnimation::pushEvent(EventKind kind, int track, const std::string& 
     event.name = name;
 }
 
-void SkeletonAnimation::drainEvents() {
-    // Most frames of a looping animation have nothing to tell.
-    if (_draining || _eventCount == 0) return;
+void SkeletonAnimation::fireEvents() {
     _draining = true;
     RefPtr<SkeletonAnimation> keepAlive(this);
     // In order of arrival; events the listeners cause join the end of this same pass.

@@ -93,7 +93,12 @@ private:
     void showPictureOfCurrent();
     void fitPicture(const Size& want);
     void pushEvent(EventKind kind, int track, const std::string& name);
-    void drainEvents();
+    // Most updates of a looping animation have nothing to tell: that test is inlined.
+    void drainEvents() {
+        if (!_draining && _eventCount != 0) fireEvents();
+    }
+    // Runs the listeners for the pending events, in order of arrival.
+    void fireEvents();
 
     RefPtr<SkeletonData> _data;
     RefPtr<Sprite> _sprite;  // also a child; held so a cleared tree cannot leave it dangling
