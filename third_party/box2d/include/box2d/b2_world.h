@@ -258,6 +258,9 @@ private:
 
 	bool m_stepComplete;
 
+	// Local change: ShiftOrigin has moved the bodies but not their fixtures' shape boxes.
+	bool m_originShifted;
+
 	b2Profile m_profile;
 };
 

@@ -56,6 +56,7 @@ b2World::b2World(const b2Vec2& gravity)
 	m_subStepping = false;
 
 	m_stepComplete = true;
+	m_originShifted = false;
 
 	m_allowSleep = true;
 	m_gravity = gravity;
@@ -621,14 +622,26 @@ static b2AABB b2SweptCoreBounds(const b2DistanceProxy& proxy, const b2Sweep& swe
 	return box;
 }
 
-// The target and tolerance are b2TimeOfImpact's own.
-static bool b2SweptCoresStayApart(const b2TOIInput& input)
+// The core's box inside a shape box that has the shape's radius around the core (within the
+// rounding of the sums, which the linear slop of margin below covers).
+static b2AABB b2CoreOfShapeBox(const b2AABB& shapeBox, float radius)
+{
+	const b2Vec2 r(radius, radius);
+	b2AABB box;
+	box.lowerBound = shapeBox.lowerBound + r;
+	box.upperBound = shapeBox.upperBound - r;
+	return box;
+}
+
+// The target and tolerance are b2TimeOfImpact's own. A side given its shape box (a static
+// body's, see SolveTOI) uses the core inside it in place of the swept core bounds.
+static bool b2SweptCoresStayApart(const b2TOIInput& input, const b2AABB* shapeBoxA, const b2AABB* shapeBoxB)
 {
 	const float totalRadius = input.proxyA.m_radius + input.proxyB.m_radius;
 	const float target = b2Max(b2_linearSlop, totalRadius - 3.0f * b2_linearSlop);
 	const float tolerance = 0.25f * b2_linearSlop;
-	const b2AABB a = b2SweptCoreBounds(input.proxyA, input.sweepA);
-	const b2AABB b = b2SweptCoreBounds(input.proxyB, input.sweepB);
+	const b2AABB a = shapeBoxA != nullptr ? b2CoreOfShapeBox(*shapeBoxA, input.proxyA.m_radius) : b2SweptCoreBounds(input.proxyA, input.sweepA);
+	const b2AABB b = shapeBoxB != nullptr ? b2CoreOfShapeBox(*shapeBoxB, input.proxyB.m_radius) : b2SweptCoreBounds(input.proxyB, input.sweepB);
 	const float gapX = b2Max(b.lowerBound.x - a.upperBound.x, a.lowerBound.x - b.upperBound.x);
 	const float gapY = b2Max(b.lowerBound.y - a.upperBound.y, a.lowerBound.y - b.upperBound.y);
 	return b2Max(gapX, gapY) > target + tolerance + b2_linearSlop;
@@ -747,7 +760,14 @@ void b2World::SolveTOI(const b2TimeStep& step)
 				input.tMax = 1.0f;
 
 				b2TOIOutput output;
-				if (b2SweptCoresStayApart(input))
+				// Local change: a static body's fixture keeps its shape's box at the body's transform
+				// (set when its proxies are made or the body is moved, and by SetType), which is
+				// where the sweep holds its core all step; the core's box inside it stands in for
+				// the vertex walk. ShiftOrigin moves the body but not that box.
+				const bool staticBoxes = m_originShifted == false;
+				const b2AABB* boxA = staticBoxes && typeA == b2_staticBody ? &fA->m_proxies[indexA].aabb : nullptr;
+				const b2AABB* boxB = staticBoxes && typeB == b2_staticBody ? &fB->m_proxies[indexB].aabb : nullptr;
+				if (b2SweptCoresStayApart(input, boxA, boxB))
 				{
 					output.state = b2TOIOutput::e_separated;
 					output.t = input.tMax;
@@ -1308,6 +1328,7 @@ void b2World::ShiftOrigin(const b2Vec2& newOrigin)
 		b->m_sweep.c0 -= newOrigin;
 		b->m_sweep.c -= newOrigin;
 		// Local change: the shifted transform and boxes were not made from the shifted sweep.
+		m_originShifted = true;
 		b->m_xfSource.valid = false;
 		b->m_proxySource.valid = false;
 	}
