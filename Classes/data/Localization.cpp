@@ -1,10 +1,12 @@
 #include "data/Localization.h"
 #include <rapidjson/document.h>
+#include <map>
 #include <string>
 #include "data/ILocalized.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/JsonText.h"
+#include "engine/files/LookupBoundCache.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/text/FontSettings.h"
 
@@ -78,17 +80,23 @@ Localization::~Localization() {
     applyFontFamily(0);
 }
 
-std::unique_ptr<Localization::Table> Localization::readTable(int index) {
+std::shared_ptr<const Localization::Table> Localization::readTable(int index) {
     if (!validIndex(index)) {
         eng::log("Localization: no language %d", index);
         return nullptr;
     }
+    // Parsed tables are kept for the process, as layouts are: each level run of the simulator
+    // makes a new instance for its new player, and the files only change when FileUtils says so.
+    static eng::LookupBoundCache<std::map<int, std::shared_ptr<const Table>>> kept;
+    std::shared_ptr<const Table>& table = kept.get()[index];
+    if (table) return table;
     std::string text, fault;
     if (!eng::FileUtils::getInstance()->getContents(kTableFiles[index], text, kMaxBytes, &fault)) {
         eng::log("Localization: cannot read %s (%s)", kTableFiles[index], fault.c_str());
         return nullptr;
     }
-    return parseTable(kTableFiles[index], text);
+    table = parseTable(kTableFiles[index], text);
+    return table;
 }
 
 std::unique_ptr<Localization::Table> Localization::parseTable(const char* file, const std::string& text) {
@@ -119,8 +127,9 @@ bool Localization::checkTableText(const char* file, const std::string& text) {
 bool Localization::loadData(int index) {
     _table = readTable(index);
     if (_table) return true;
-    _table = std::make_unique<Table>();
-    _table->document.SetObject();
+    auto empty = std::make_shared<Table>();
+    empty->document.SetObject();
+    _table = std::move(empty);
     return false;
 }
 
@@ -151,7 +160,7 @@ bool Localization::hasString(const char* key) const {
 
 bool Localization::changeLanguage(int index) {
     if (!validIndex(index) || index == _current) return false;
-    std::unique_ptr<Table> table = readTable(index);
+    std::shared_ptr<const Table> table = readTable(index);
     if (!table) return false;
     _table = std::move(table);
     _current = index;

@@ -57,14 +57,14 @@ private:
     struct Table;
 
     Localization();
-    static std::unique_ptr<Table> readTable(int index);
+    static std::shared_ptr<const Table> readTable(int index);
     static std::unique_ptr<Table> parseTable(const char* file, const std::string& text);
     void dropEmptySlots();
 
     static Localization* _instance;
 
     int _current = 0;
-    std::unique_ptr<Table> _table;
+    std::shared_ptr<const Table> _table;
     List<ILocalized*> _listeners;  // null slots only while a round runs
     int _notifyDepth = 0;          // rounds running (an element may change the language again)
 };

@@ -215,6 +215,20 @@ TEST_F(LocalizationTest, TableThatCannotBeLoadedKeepsTheCurrentLanguage) {
     loc->unregisterLocalized(&a);
 }
 
+TEST_F(LocalizationTest, ATableIsParsedOnceUntilTheFileLookupsAreForgotten) {
+    env.writeDataFile("new/texts/Localization_FR.json", R"({"greeting":{"value":"un"}})");
+    ASSERT_TRUE(Localization::getInstance()->changeLanguage(1));
+    EXPECT_STREQ(Localization::getInstance()->getString("greeting"), "un");
+    // Written behind the file lookups' back: a new instance (a new player) still has the parse.
+    env.writeDataFile("new/texts/Localization_FR.json", R"({"greeting":{"value":"deux"}})");
+    EXPECT_STREQ(restart()->getString("greeting"), "un");
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    files->setSearchPaths(files->getSearchPaths());
+    Localization* reread = restart();
+    EXPECT_EQ(reread->getCurrentLanguage(), 1);
+    EXPECT_STREQ(reread->getString("greeting"), "deux");
+}
+
 TEST_F(LocalizationTest, ElementOutlivingTheManagerLeavesQuietly) {
     auto element = std::make_unique<Recorder>(heard, "late");
     Localization::getInstance()->registerLocalized(element.get());
