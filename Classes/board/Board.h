@@ -18,6 +18,7 @@
 #include "core/ExplosionReason.h"
 #include "core/IntVec2.h"
 #include "core/LevelItem.h"
+#include "core/LevelMode.h"
 #include "core/Line.h"
 #include "core/List.h"
 #include "engine/actions/ActionFunction.h"
@@ -531,11 +532,12 @@ private:
     // Counts every store into a cell (setBubble), so that a result worked out from the grid
     // can tell whether the grid is still the one it saw.
     uint64_t _gridRevision = 0;
-    // The last isolation check that found nothing to drop: the grid, the search mark and the
-    // level it saw (null when it found something, or none ran yet).
+    // The last isolation check that found nothing to drop: the grid, the search mark, the
+    // level and its mode it saw (level null when it found something, or none ran yet).
     uint64_t _quietIsolationRevision = 0;
     uint64_t _quietIsolationMark = 0;
     const Level* _quietIsolationLevel = nullptr;
+    LevelMode _quietIsolationMode = LevelMode::None;
     // Turn helpers (BoardTurn.cpp).
     // Both turn states open alike: true when the groups are resolved, nothing flies or
     // scrolls, the field has scrolled and the level did not end now.

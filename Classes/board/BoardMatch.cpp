@@ -216,7 +216,7 @@ void Board::checkIsolation() {
     // changed. The answer then is the same nothing, and the ring numbers the search writes
     // (they pick a blasted bubble's pop sound) are still the ones it wrote last time: no cell
     // changed, and no other search has run since (any search takes a new mark).
-    if (_quietIsolationLevel == level && _quietIsolationRevision == _gridRevision &&
+    if (_quietIsolationLevel == level && _quietIsolationMode == mode && _quietIsolationRevision == _gridRevision &&
         _quietIsolationMark == lastSearchMark) {
         return;
     }
@@ -252,6 +252,7 @@ void Board::checkIsolation() {
         registerGroup(component);
     }
     _quietIsolationLevel = groups.count == groupsBefore ? level : nullptr;
+    _quietIsolationMode = mode;
     _quietIsolationRevision = _gridRevision;
     _quietIsolationMark = lastSearchMark;
 }

@@ -11,6 +11,7 @@
 #include "bubbles/SpawnManager.h"
 #include "core/Math.h"
 #include "core/GameState.h"
+#include "level/Level.h"
 #include "support/BoardFixture.h"
 #include "support/TestBubbles.h"
 
@@ -230,6 +231,8 @@ TEST_F(BoardMatchTest, AnIsolationCheckThatFoundNothingSeesEveryLaterChangeOfThe
          },
          {{5, 1}, {5, 2}}},
         {"pair cut in two", [](Board& b) { b.removeBubble(b.getBubble(5, 1), false); }, {{5, 2}}},
+        // A chomper level hangs everything from the chomper, and there is none.
+        {"level mode changed", [](Board& b) { b.level->mode = LevelMode::DefeatChomper; }, {{5, 0}, {5, 1}, {5, 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
