@@ -10,16 +10,22 @@
 # wall time then says more about the machine's load than about the simulator. With --jobs 1
 # on a quiet machine the two agree.
 #
-#   tools/perf/sim-speed.sh BUILD_DIR [--levels A-B] [--runs R] [--seed S] [--jobs J] [--repeat K] [--out FILE]
+#   tools/perf/sim-speed.sh BUILD_DIR [--levels A-B] [--runs R] [--seed S] [--jobs J] [--repeat K]
+#                           [--alone T] [--out FILE]
 #
 # Prints one line per level (level, simSeconds, cpuSeconds, wallSeconds, ratio game/CPU,
 # ratio game/wall) into FILE (default BUILD_DIR/sim-speed.tsv), then the minimum, the median,
 # the five slowest levels and how many fall under 1,000x and 1,150x, by the CPU ratio. Exit
 # status 1 when a run fails.
+#
+# Several processes at once share the cores' caches (and on this virtual machine, cores that
+# run at different speeds), which slows each of them: with --alone T the levels that came out
+# under T times real time are played again one at a time after the sweep, each the least of K
+# runs, and listed with their own figure in FILE.alone.
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 BUILD_DIR [--levels A-B] [--runs R] [--seed S] [--jobs J] [--repeat K] [--out FILE]" >&2
+    echo "usage: $0 BUILD_DIR [--levels A-B] [--runs R] [--seed S] [--jobs J] [--repeat K] [--alone T] [--out FILE]" >&2
     exit 2
 }
 
@@ -31,6 +37,7 @@ last=
 runs=20
 seed=1
 repeat=1
+alone=
 jobs=$(nproc)
 out=
 while [[ $# -gt 0 ]]; do
@@ -40,6 +47,7 @@ while [[ $# -gt 0 ]]; do
         --seed) seed=$2; shift 2 ;;
         --jobs) jobs=$2; shift 2 ;;
         --repeat) [[ $2 =~ ^[1-9][0-9]*$ ]] || usage; repeat=$2; shift 2 ;;
+        --alone) [[ $2 =~ ^[1-9][0-9]*$ ]] || usage; alone=$2; shift 2 ;;
         --out) out=$2; shift 2 ;;
         *) usage ;;
     esac
@@ -139,3 +147,25 @@ awk -F'\t' -v runs="$runs" -v jobs="$jobs" -v repeat="$repeat" -v elapsed="$elap
 summarise 5 "CPU time"
 summarise 6 "wall time"
 echo "per level: $out"
+
+[[ -n $alone ]] || exit 0
+awk -F'\t' -v t="$alone" '$5 < t { print $1 }' "$scratch/lines" | sort -n >"$scratch/slow"
+[[ -s $scratch/slow ]] || { echo "played alone: no level under ${alone}x"; exit 0; }
+while read -r level; do
+    play_level "$level" "$sim" "$runs" "$seed" "$scratch" "$repeat"
+done <"$scratch/slow" >"$scratch/alone"
+if grep -q '^FAIL' "$scratch/alone"; then
+    grep '^FAIL' "$scratch/alone" >&2
+    exit 1
+fi
+{
+    printf 'level\tsimSeconds\tcpuSeconds\twallSeconds\tgamePerCpu\tgamePerWall\n'
+    cat "$scratch/alone"
+} >"$out.alone"
+awk -F'\t' -v t="$alone" -v repeat="$repeat" '
+    { line = line sprintf(" %d (%.0f)", $1, $5); under += $5 < 1000; if (NR == 1 || $5 < least) least = $5 }
+    END {
+        printf "played alone (the %d levels under %dx in the sweep, one at a time, least of %d):%s\n", NR, t, repeat, line
+        printf "played alone: min=%.0f under 1000x: %d\n", least, under
+    }' "$scratch/alone"
+echo "alone: $out.alone"
