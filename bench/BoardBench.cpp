@@ -213,15 +213,22 @@ BENCHMARK(BM_MatchGroupOnFullBoard)->Unit(benchmark::kMicrosecond);
 
 void BM_IsolationOnFullBoard(benchmark::State& state) {
     FullBoard field;
-    // Every bubble hangs from line 0, so the check registers nothing and the field stays.
+    // Every bubble hangs from line 0, so the check registers nothing and the field stays. A
+    // check that found nothing is not repeated until a cell is stored again: each call here
+    // follows a store of a bubble into its own cell, so every call walks the whole field.
+    BubbleSprite* kept = field.board->getBubble(0, 0);
+    const auto fullCheck = [&field, kept] {
+        field.board->setBubble(0, 0, kept);
+        field.board->checkIsolation();
+    };
     const benchsupport::AllocationScope allocations;
     for (auto _ : state) {
-        field.board->checkIsolation();
+        fullCheck();
         benchmark::DoNotOptimize(field.board->groups.count);
     }
     state.counters["allocsPerCall"] = perIteration(allocations);
     FlatFloodFill fill;
-    const double isolation = bestSecondsPerCall([&field] { field.board->checkIsolation(); });
+    const double isolation = bestSecondsPerCall(fullCheck);
     const double flood = bestSecondsPerCall([&field, &fill] { benchmark::DoNotOptimize(fill.run(*field.board)); });
     state.counters["vsFloodFill"] = isolation / flood;
 }
