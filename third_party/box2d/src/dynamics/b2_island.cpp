@@ -238,7 +238,6 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
 		m_velocities[i].w = w;
 	}
 
-
 	timer.Reset();
 
 	// Solver data
@@ -287,7 +286,38 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
 	contactSolver.StoreImpulses();
 	profile->solveVelocity = timer.GetMilliseconds();
 
-	IntegratePositions(h);
+	// Integrate positions
+	for (int32 i = 0; i < m_bodyCount; ++i)
+	{
+		b2Vec2 c = m_positions[i].c;
+		float a = m_positions[i].a;
+		b2Vec2 v = m_velocities[i].v;
+		float w = m_velocities[i].w;
+
+		// Check for large velocities
+		b2Vec2 translation = h * v;
+		if (b2Dot(translation, translation) > b2_maxTranslationSquared)
+		{
+			float ratio = b2_maxTranslation / translation.Length();
+			v *= ratio;
+		}
+
+		float rotation = h * w;
+		if (rotation * rotation > b2_maxRotationSquared)
+		{
+			float ratio = b2_maxRotation / b2Abs(rotation);
+			w *= ratio;
+		}
+
+		// Integrate
+		c += h * v;
+		a += h * w;
+
+		m_positions[i].c = c;
+		m_positions[i].a = a;
+		m_velocities[i].v = v;
+		m_velocities[i].w = w;
+	}
 
 	// Solve position constraints
 	timer.Reset();
@@ -311,7 +341,16 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
 		}
 	}
 
-	StoreBodies();
+	// Copy state buffers back to the bodies
+	for (int32 i = 0; i < m_bodyCount; ++i)
+	{
+		b2Body* body = m_bodies[i];
+		body->m_sweep.c = m_positions[i].c;
+		body->m_sweep.a = m_positions[i].a;
+		body->m_linearVelocity = m_velocities[i].v;
+		body->m_angularVelocity = m_velocities[i].w;
+		body->SynchronizeTransform();
+	}
 
 	profile->solvePosition = timer.GetMilliseconds();
 
@@ -319,15 +358,49 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
 
 	if (allowSleep)
 	{
-		UpdateSleep(h, positionSolved);
+		float minSleepTime = b2_maxFloat;
+
+		const float linTolSqr = b2_linearSleepTolerance * b2_linearSleepTolerance;
+		const float angTolSqr = b2_angularSleepTolerance * b2_angularSleepTolerance;
+
+		for (int32 i = 0; i < m_bodyCount; ++i)
+		{
+			b2Body* b = m_bodies[i];
+			if (b->GetType() == b2_staticBody)
+			{
+				continue;
+			}
+
+			if ((b->m_flags & b2Body::e_autoSleepFlag) == 0 ||
+				b->m_angularVelocity * b->m_angularVelocity > angTolSqr ||
+				b2Dot(b->m_linearVelocity, b->m_linearVelocity) > linTolSqr)
+			{
+				b->m_sleepTime = 0.0f;
+				minSleepTime = 0.0f;
+			}
+			else
+			{
+				b->m_sleepTime += h;
+				minSleepTime = b2Min(minSleepTime, b->m_sleepTime);
+			}
+		}
+
+		if (minSleepTime >= b2_timeToSleep && positionSolved)
+		{
+			for (int32 i = 0; i < m_bodyCount; ++i)
+			{
+				b2Body* b = m_bodies[i];
+				b->SetAwake(false);
+			}
+		}
 	}
 }
 
 // Local change: Solve's passes for an island without constraints, one body at a time (each pass
 // reads and writes only its own body's state, and the sleep test's minimum is taken over all
 // of them as before). Every float is computed by the same expression from the same inputs as in
-// Solve's velocity pass, IntegratePositions, StoreBodies and UpdateSleep; it stays in a register
-// instead of going through the island's position and velocity arrays.
+// Solve's passes (velocities, positions, the store into the body, the sleep test); it stays in a
+// register instead of going through the island's position and velocity arrays.
 void b2Island::SolveUnconstrained(b2Profile* profile, const b2TimeStep& step, const b2Vec2& gravity, bool allowSleep)
 {
 	const float h = step.dt;
@@ -408,93 +481,6 @@ void b2Island::SolveUnconstrained(b2Profile* profile, const b2TimeStep& step, co
 		for (int32 i = 0; i < m_bodyCount; ++i)
 		{
 			m_bodies[i]->SetAwake(false);
-		}
-	}
-}
-
-void b2Island::IntegratePositions(float h)
-{
-	for (int32 i = 0; i < m_bodyCount; ++i)
-	{
-		b2Vec2 c = m_positions[i].c;
-		float a = m_positions[i].a;
-		b2Vec2 v = m_velocities[i].v;
-		float w = m_velocities[i].w;
-
-		// Check for large velocities
-		b2Vec2 translation = h * v;
-		if (b2Dot(translation, translation) > b2_maxTranslationSquared)
-		{
-			float ratio = b2_maxTranslation / translation.Length();
-			v *= ratio;
-		}
-
-		float rotation = h * w;
-		if (rotation * rotation > b2_maxRotationSquared)
-		{
-			float ratio = b2_maxRotation / b2Abs(rotation);
-			w *= ratio;
-		}
-
-		// Integrate
-		c += h * v;
-		a += h * w;
-
-		m_positions[i].c = c;
-		m_positions[i].a = a;
-		m_velocities[i].v = v;
-		m_velocities[i].w = w;
-	}
-}
-
-void b2Island::StoreBodies()
-{
-	for (int32 i = 0; i < m_bodyCount; ++i)
-	{
-		b2Body* body = m_bodies[i];
-		body->m_sweep.c = m_positions[i].c;
-		body->m_sweep.a = m_positions[i].a;
-		body->m_linearVelocity = m_velocities[i].v;
-		body->m_angularVelocity = m_velocities[i].w;
-		body->SynchronizeTransform();
-	}
-}
-
-void b2Island::UpdateSleep(float h, bool positionSolved)
-{
-	float minSleepTime = b2_maxFloat;
-
-	const float linTolSqr = b2_linearSleepTolerance * b2_linearSleepTolerance;
-	const float angTolSqr = b2_angularSleepTolerance * b2_angularSleepTolerance;
-
-	for (int32 i = 0; i < m_bodyCount; ++i)
-	{
-		b2Body* b = m_bodies[i];
-		if (b->GetType() == b2_staticBody)
-		{
-			continue;
-		}
-
-		if ((b->m_flags & b2Body::e_autoSleepFlag) == 0 ||
-			b->m_angularVelocity * b->m_angularVelocity > angTolSqr ||
-			b2Dot(b->m_linearVelocity, b->m_linearVelocity) > linTolSqr)
-		{
-			b->m_sleepTime = 0.0f;
-			minSleepTime = 0.0f;
-		}
-		else
-		{
-			b->m_sleepTime += h;
-			minSleepTime = b2Min(minSleepTime, b->m_sleepTime);
-		}
-	}
-
-	if (minSleepTime >= b2_timeToSleep && positionSolved)
-	{
-		for (int32 i = 0; i < m_bodyCount; ++i)
-		{
-			b2Body* b = m_bodies[i];
-			b->SetAwake(false);
 		}
 	}
 }

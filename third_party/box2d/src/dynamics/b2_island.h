@@ -76,9 +76,6 @@ public:
 	void Report(const b2ContactVelocityConstraint* constraints);
 
 	void SolveUnconstrained(b2Profile* profile, const b2TimeStep& step, const b2Vec2& gravity, bool allowSleep);
-	void IntegratePositions(float h);
-	void StoreBodies();
-	void UpdateSleep(float h, bool positionSolved);
 
 	b2StackAllocator* m_allocator;
 	b2ContactListener* m_listener;
