@@ -13,6 +13,13 @@ constexpr double kTimeTolerance = 1e-6;
 
 bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
+// The first entry at or after `trackIndex` of a list sorted by track index.
+template <typename Tracks>
+auto firstTrackFrom(Tracks& tracks, int trackIndex) {
+    return std::lower_bound(tracks.begin(), tracks.end(), trackIndex,
+                            [](const auto& entry, int index) { return entry.first < index; });
+}
+
 uint8_t opacityByte(float opacity) {
     // Most poses are fully opaque: 255 without the rounding call.
     if (opacity >= 1.0f) return 255;
@@ -107,7 +114,7 @@ void SkeletonAnimation::clearTracks() {
 }
 
 void SkeletonAnimation::clearTrack(int trackIndex) {
-    auto it = findTrack(trackIndex);
+    auto it = firstTrackFrom(_tracks, trackIndex);
     if (it == _tracks.end() || it->first != trackIndex) return;
     it->second.queue.clear();
     endCurrent(trackIndex, it->second);
@@ -115,19 +122,13 @@ void SkeletonAnimation::clearTrack(int trackIndex) {
 }
 
 std::string SkeletonAnimation::getCurrentAnimationName(int trackIndex) const {
-    auto it = std::lower_bound(_tracks.begin(), _tracks.end(), trackIndex,
-                               [](const auto& entry, int index) { return entry.first < index; });
+    auto it = firstTrackFrom(_tracks, trackIndex);
     return it != _tracks.end() && it->first == trackIndex && it->second.current ? it->second.current->name
                                                                                : std::string();
 }
 
-std::vector<std::pair<int, SkeletonAnimation::Track>>::iterator SkeletonAnimation::findTrack(int trackIndex) {
-    return std::lower_bound(_tracks.begin(), _tracks.end(), trackIndex,
-                            [](const auto& entry, int index) { return entry.first < index; });
-}
-
 SkeletonAnimation::Track& SkeletonAnimation::trackAt(int trackIndex) {
-    auto it = findTrack(trackIndex);
+    auto it = firstTrackFrom(_tracks, trackIndex);
     if (it == _tracks.end() || it->first != trackIndex) it = _tracks.emplace(it, trackIndex, Track());
     return it->second;
 }

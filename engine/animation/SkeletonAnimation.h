@@ -83,8 +83,7 @@ private:
     };
 
     std::optional<Entry> makeEntry(const std::string& name, bool loop, double delay) const;
-    // The first track at or after `trackIndex`; trackAt makes the track when it is missing.
-    std::vector<std::pair<int, Track>>::iterator findTrack(int trackIndex);
+    // The track of `trackIndex`, made when it is missing.
     Track& trackAt(int trackIndex);
     void advanceTrack(int index, Track& track, double dt);
     void startNext(int index, Track& track, double leftover);
