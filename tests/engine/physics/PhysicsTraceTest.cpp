@@ -172,25 +172,12 @@ const std::vector<Sample> EXPECTED = {
 };
 
 TEST_F(PhysicsTraceTest, BodiesFollowTheRecordedTrajectoriesBitForBit) {
-    const std::vector<Node*> bodies = buildScene();
-    int frame = 0;
-    for (const Sample& expected : EXPECTED) {
-        if (expected.frame != frame) {
-            app.step(expected.frame - frame);
-            frame = expected.frame;
-        }
-        SCOPED_TRACE(testing::Message() << "frame " << frame << ", body " << expected.body);
-        const Node* node = bodies.at(static_cast<std::size_t>(expected.body));
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(node->getPositionX()), expected.x);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(node->getPositionY()), expected.y);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(node->getRotation()), expected.rotation);
-    }
+    expectSamples(buildScene(), EXPECTED);
 }
 
 // Recorded at frames 1, 25, 45, 90, 180 and 240 of the scene above (the drifting ball is asleep
-// by 180), the first body moved to
-// (500, 1050) turned 10 degrees ahead of frame 30, the second switched off ahead of frame 20 and
-// on again ahead of frame 40.
+// by 180), the first body moved to (500, 1050) turned 10 degrees ahead of frame 30, the second
+// switched off ahead of frame 20 and on again ahead of frame 40.
 const std::vector<Sample> INTERRUPTED_EXPECTED = {
     {1, 0, 0x431afbe8u, 0x447abc43u, 0x80000000u},
     {1, 1, 0x440af556u, 0x448973c7u, 0x80000000u},
